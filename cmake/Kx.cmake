@@ -1,0 +1,68 @@
+# Build helpers shared by every folder.
+
+set(KX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(KX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  # No MinGW runtime DLLs next to the programs: Wine would look for them.
+  add_link_options(-static)
+  set(KX_WIN32_LIBS gdi32 comdlg32 comctl32 winspool msvfw32 version shell32 ole32 uuid)
+endif()
+
+# kx_library(name SOURCES ... [LIBS ...]): a library of one folder.
+function(kx_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KX_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# kx_test(name SOURCES ... [LIBS ...] [GUI]): a GoogleTest program, one CTest.
+# GUI tests share the display, the Wine server and the printer: one at a time.
+function(kx_test name)
+  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${KX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    KX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    KX_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(A_GUI)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
+endfunction()
+
+# kx_fuzzer(name SOURCE file [LIBS ...] [CORPUS dir]): a libFuzzer target.
+# Outside the fuzz tree it links a replay driver and runs over its corpus as a
+# test, so every target keeps compiling and its seeds keep passing.
+function(kx_fuzzer name)
+  cmake_parse_arguments(A "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCE})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  if(KX_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(A_CORPUS)
+      add_test(NAME ${name} COMMAND ${name} ${A_CORPUS})
+    endif()
+  endif()
+endfunction()
+
+# kx_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program.
+function(kx_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark_main)
+endfunction()
