@@ -32,7 +32,7 @@ function(kx_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    KX_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
+    KX_TESTDATA="${CMAKE_SOURCE_DIR}/tests/fixtures/testdata")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   if(A_GUI)
