@@ -19,7 +19,20 @@ function(kx_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS})
-  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  kx_existing_libs(libs ${A_LIBS})
+  target_link_libraries(${name} PUBLIC ${libs})
+endfunction()
+
+# Our own libraries come into being once their folder has sources: link only
+# those that exist, so a folder under way never breaks the others.
+function(kx_existing_libs out)
+  set(result)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib} OR NOT lib MATCHES "^kx_")
+      list(APPEND result ${lib})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # kx_test(name SOURCES ... [LIBS ...] [GUI]): a GoogleTest program, one CTest.

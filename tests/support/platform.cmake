@@ -1,0 +1,1 @@
+kx_test(test_platform SOURCES platform_test.cpp)
