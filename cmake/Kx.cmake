@@ -13,9 +13,13 @@ if(WIN32)
   set(KX_WIN32_LIBS gdi32 comdlg32 comctl32 winspool msvfw32 version shell32 ole32 uuid)
 endif()
 
-# kx_library(name SOURCES ... [LIBS ...]): a library of one folder.
+# kx_library(name SOURCES ... [WIN32_SOURCES ...] [LIBS ...]): a library of
+# one group of files; WIN32_SOURCES are the thin Win32-only files.
 function(kx_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;WIN32_SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    list(APPEND A_SOURCES ${A_WIN32_SOURCES})
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS})
@@ -23,12 +27,15 @@ function(kx_library name)
   target_link_libraries(${name} PUBLIC ${libs})
 endfunction()
 
-# Our own libraries come into being once their folder has sources: link only
-# those that exist, so a folder under way never breaks the others.
+# Our own libraries come into being once their files are written: link only
+# those that exist (decided when the build is generated), so work under way
+# in one group never breaks the others.
 function(kx_existing_libs out)
   set(result)
   foreach(lib ${ARGN})
-    if(TARGET ${lib} OR NOT lib MATCHES "^kx_")
+    if(lib MATCHES "^kx_")
+      list(APPEND result "$<TARGET_NAME_IF_EXISTS:${lib}>")
+    else()
       list(APPEND result ${lib})
     endif()
   endforeach()
@@ -42,7 +49,8 @@ function(kx_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${KX_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main)
+  kx_existing_libs(libs ${A_LIBS})
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KX_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     KX_TESTDATA="${CMAKE_SOURCE_DIR}/tests/fixtures/testdata")
@@ -60,7 +68,8 @@ function(kx_fuzzer name)
   cmake_parse_arguments(A "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCE})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  kx_existing_libs(libs ${A_LIBS})
+  target_link_libraries(${name} PRIVATE ${libs})
   if(KX_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -77,5 +86,6 @@ function(kx_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark_main)
+  kx_existing_libs(libs ${A_LIBS})
+  target_link_libraries(${name} PRIVATE ${libs} benchmark::benchmark_main)
 endfunction()
