@@ -7,5 +7,5 @@ export WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
-[ -d "$WINEPREFIX" ] || "$here/tools/wine-prefix.sh"
+[ -f "$WINEPREFIX/system.reg" ] || "$here/tools/wine-prefix.sh"
 exec wine "$@"
