@@ -1,0 +1,137 @@
+// Response tables: each class maps commands, command enablers, window
+// messages and control notifications to its own member functions. A class's
+// Find looks in its own table, then in its base class's.
+//
+//   class TMyWindow : public TWindow {
+//       ...
+//       KX_RESPONSE_TABLE(TMyWindow);
+//   };
+//   KX_DEFINE_RESPONSE_TABLE(TMyWindow, TWindow,
+//       KX_COMMAND(24331, CmFileNew),
+//       KX_COMMAND_ENABLE(24333, CeFileSave),
+//       KX_EV_TIMER(EvTimer));
+#pragma once
+
+#include <windows.h>
+
+class TCommandEnabler;
+
+enum class TEventKind { Command, CommandEnable, Message, Notify };
+
+class TEventHandler;
+
+// What is looked for, and after a successful Find, the handler that matched.
+struct TEventInfo {
+    TEventKind Kind;
+    UINT Msg = 0;  // the message (Message), the notification code (Notify)
+    UINT Id = 0;   // the command or control id (Command, CommandEnable, Notify)
+
+    TEventHandler* Object = nullptr;
+    const void* Entry = nullptr;
+    LRESULT (*Invoke)(TEventHandler&, const void* entry, WPARAM, LPARAM, void* extra) = nullptr;
+
+    LRESULT Call(WPARAM wp = 0, LPARAM lp = 0, void* extra = nullptr) const
+    {
+        return Invoke(*Object, Entry, wp, lp, extra);
+    }
+};
+
+class TEventHandler {
+public:
+    virtual ~TEventHandler() = default;
+    virtual bool Find(TEventInfo&) { return false; }
+};
+
+template <class T>
+struct TResponseTableEntry {
+    TEventKind Kind;
+    UINT Msg;
+    UINT Id;
+    LRESULT (*Call)(T&, WPARAM, LPARAM, void* extra);
+};
+
+namespace kx {
+
+template <class T>
+LRESULT InvokeEntry(TEventHandler& object, const void* entry, WPARAM wp, LPARAM lp, void* extra)
+{
+    return static_cast<const TResponseTableEntry<T>*>(entry)->Call(static_cast<T&>(object), wp, lp, extra);
+}
+
+// The table ends with an entry whose Call is null.
+template <class T>
+bool FindEntry(T& object, const TResponseTableEntry<T>* table, TEventInfo& event)
+{
+    for (const TResponseTableEntry<T>* e = table; e->Call; ++e) {
+        if (e->Kind != event.Kind || e->Id != event.Id)
+            continue;
+        if ((event.Kind == TEventKind::Message || event.Kind == TEventKind::Notify) && e->Msg != event.Msg)
+            continue;
+        event.Object = &object;
+        event.Entry = e;
+        event.Invoke = &InvokeEntry<T>;
+        return true;
+    }
+    return false;
+}
+
+template <class T, void (T::*M)()>
+LRESULT CommandThunk(T& t, WPARAM, LPARAM, void*) { (t.*M)(); return 0; }
+
+template <class T, void (T::*M)(UINT)>
+LRESULT CommandIdThunk(T& t, WPARAM wp, LPARAM, void*) { (t.*M)(UINT(wp)); return 0; }
+
+template <class T, void (T::*M)(TCommandEnabler&)>
+LRESULT EnableThunk(T& t, WPARAM, LPARAM, void* enabler)
+{
+    (t.*M)(*static_cast<TCommandEnabler*>(enabler));
+    return 0;
+}
+
+template <class T, LRESULT (T::*M)(WPARAM, LPARAM)>
+LRESULT MessageThunk(T& t, WPARAM wp, LPARAM lp, void*) { return (t.*M)(wp, lp); }
+
+template <class T, void (T::*M)(UINT)>
+LRESULT TimerThunk(T& t, WPARAM wp, LPARAM, void*) { (t.*M)(UINT(wp)); return 0; }
+
+template <class T, void (T::*M)(HDROP)>
+LRESULT DropThunk(T& t, WPARAM wp, LPARAM, void*) { (t.*M)(reinterpret_cast<HDROP>(wp)); return 0; }
+
+template <class T, void (T::*M)()>
+LRESULT NotifyThunk(T& t, WPARAM, LPARAM, void*) { (t.*M)(); return 0; }
+
+} // namespace kx
+
+#define KX_RESPONSE_TABLE(T)                                  \
+public:                                                       \
+    bool Find(TEventInfo& event) override;                    \
+                                                              \
+private:                                                      \
+    using TThisClass = T;                                     \
+    static const TResponseTableEntry<T> ResponseTable[]
+
+#define KX_DEFINE_RESPONSE_TABLE(T, Base, ...)                                       \
+    const TResponseTableEntry<T> T::ResponseTable[] = {__VA_OPT__(__VA_ARGS__, ){}}; \
+    bool T::Find(TEventInfo& event)                                                  \
+    {                                                                                \
+        return kx::FindEntry(*this, ResponseTable, event) || Base::Find(event);      \
+    }
+
+// A command from a menu, an accelerator or a control-bar button.
+#define KX_COMMAND(id, method) \
+    {TEventKind::Command, 0, (id), &kx::CommandThunk<TThisClass, &TThisClass::method>}
+// The same handler for a range of commands gets the command id.
+#define KX_COMMAND_ID(id, method) \
+    {TEventKind::Command, 0, (id), &kx::CommandIdThunk<TThisClass, &TThisClass::method>}
+#define KX_COMMAND_ENABLE(id, method) \
+    {TEventKind::CommandEnable, 0, (id), &kx::EnableThunk<TThisClass, &TThisClass::method>}
+// Any window message, handled as LRESULT method(WPARAM, LPARAM).
+#define KX_MESSAGE(msg, method) \
+    {TEventKind::Message, (msg), 0, &kx::MessageThunk<TThisClass, &TThisClass::method>}
+#define KX_EV_TIMER(method) \
+    {TEventKind::Message, WM_TIMER, 0, &kx::TimerThunk<TThisClass, &TThisClass::method>}
+#define KX_EV_DROPFILES(method) \
+    {TEventKind::Message, WM_DROPFILES, 0, &kx::DropThunk<TThisClass, &TThisClass::method>}
+// A notification code sent by the child control with the given id.
+#define KX_CHILD_NOTIFY(id, code, method) \
+    {TEventKind::Notify, (code), (id), &kx::NotifyThunk<TThisClass, &TThisClass::method>}

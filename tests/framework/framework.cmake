@@ -1,0 +1,3 @@
+if(WIN32)
+  kx_test(test_framework_routing SOURCES routing_test.cpp LIBS kx_framework kx_test_common GUI)
+endif()

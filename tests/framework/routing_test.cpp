@@ -1,0 +1,152 @@
+// How commands, enablers, messages and control notifications find their
+// handlers in real windows.
+#include <gtest/gtest.h>
+
+#include "framework/Application.h"
+#include "framework/FrameWindow.h"
+#include "common/WindowShot.h"
+
+namespace {
+
+enum : UINT { CmByFocus = 101, CmByApp = 102, CmByNobody = 103, CmDisabled = 104, CmByBase = 105 };
+
+struct TCounts {
+    int Focus = 0, App = 0, Base = 0, Disabled = 0, Click = 0, Timer = 0;
+};
+TCounts counts;
+
+class TBaseView : public TWindow {
+public:
+    using TWindow::TWindow;
+    void CmBase() { ++counts.Base; }
+    KX_RESPONSE_TABLE(TBaseView);
+};
+KX_DEFINE_RESPONSE_TABLE(TBaseView, TWindow,
+    KX_COMMAND(CmByBase, CmBase))
+
+// Handles its own command and inherits its base's.
+class TFocusView : public TBaseView {
+public:
+    using TBaseView::TBaseView;
+    void CmFocus() { ++counts.Focus; }
+    void CmOff() { ++counts.Disabled; }
+    void CeOff(TCommandEnabler& ce) { ce.Enable(false); }
+    void EvTimer(UINT) { ++counts.Timer; }
+    bool CanClose() override { return MayClose; }
+    bool MayClose = true;
+    KX_RESPONSE_TABLE(TFocusView);
+};
+KX_DEFINE_RESPONSE_TABLE(TFocusView, TBaseView,
+    KX_COMMAND(CmByFocus, CmFocus),
+    KX_COMMAND(CmDisabled, CmOff),
+    KX_COMMAND_ENABLE(CmDisabled, CeOff),
+    KX_EV_TIMER(EvTimer))
+
+// A client whose button has the same id as a menu command.
+class TClient : public TWindow {
+public:
+    using TWindow::TWindow;
+    void BnClicked() { ++counts.Click; }
+    KX_RESPONSE_TABLE(TClient);
+};
+KX_DEFINE_RESPONSE_TABLE(TClient, TWindow,
+    KX_CHILD_NOTIFY(CmByFocus, BN_CLICKED, BnClicked))
+
+class TTestApp : public TApplication {
+public:
+    TTestApp() : TApplication("Testanwendung") {}
+    void CmApp() { ++counts.App; }
+    KX_RESPONSE_TABLE(TTestApp);
+};
+KX_DEFINE_RESPONSE_TABLE(TTestApp, TApplication,
+    KX_COMMAND(CmByApp, CmApp))
+
+class Routing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        counts = {};
+        client = new TClient(nullptr);
+        frame = new TFrameWindow(nullptr, "Rahmen", client);
+        view = new TFocusView(client);
+        view->Attr.X = 10, view->Attr.Y = 10, view->Attr.W = 100, view->Attr.H = 50;
+        popup = CreatePopupMenu();
+        for (UINT id : {CmByFocus, CmByApp, CmByNobody, CmDisabled, CmByBase})
+            AppendMenuA(popup, MF_STRING, id, "Eintrag");
+        HMENU bar = CreateMenu();
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&Datei");
+        frame->SetMenu(bar);
+        frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 400, frame->Attr.H = 300;
+        app.SetMainWindow(frame);
+        ASSERT_TRUE(frame->Create());
+        ShowWindow(frame->GetHandle(), SW_SHOW);
+        button = CreateWindowA("BUTTON", "Knopf", WS_CHILD | WS_VISIBLE, 150, 10, 80, 24, client->GetHandle(),
+                               reinterpret_cast<HMENU>(INT_PTR(CmByFocus)), nullptr, nullptr);
+        SetFocus(view->GetHandle());
+    }
+    void TearDown() override { app.SetMainWindow(nullptr), delete frame; }
+
+    UINT StateOf(UINT id) { return GetMenuState(popup, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED); }
+
+    TTestApp app;
+    TClient* client;
+    TFrameWindow* frame;
+    TFocusView* view;
+    HMENU popup;
+    HWND button;
+};
+
+TEST_F(Routing, MenuCommandsTravelFromTheFocusUpToTheApplication)
+{
+    frame->SendMessage(WM_COMMAND, CmByFocus);
+    frame->SendMessage(WM_COMMAND, CmByApp);
+    frame->SendMessage(WM_COMMAND, CmByBase);
+    frame->SendMessage(WM_COMMAND, CmByNobody);
+    EXPECT_EQ(counts.Focus, 1);
+    EXPECT_EQ(counts.App, 1);
+    EXPECT_EQ(counts.Base, 1);
+    SaveWindowShot(frame->GetHandle(), "test_framework_routing");
+}
+
+TEST_F(Routing, WithTheFocusElsewhereTheViewIsNotInTheRoute)
+{
+    SetFocus(frame->GetHandle());
+    SetFocus(client->GetHandle());
+    frame->SendMessage(WM_COMMAND, CmByFocus);
+    EXPECT_EQ(counts.Focus, 0);
+}
+
+TEST_F(Routing, EnablersGreyWhatNobodyHandles)
+{
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_EQ(StateOf(CmByFocus), 0u);
+    EXPECT_EQ(StateOf(CmByApp), 0u);
+    EXPECT_EQ(StateOf(CmByBase), 0u);
+    EXPECT_NE(StateOf(CmByNobody), 0u);
+    EXPECT_NE(StateOf(CmDisabled), 0u) << "its own enabler wins over its handler";
+}
+
+TEST_F(Routing, ControlNotificationsNeverRunMenuCommands)
+{
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(counts.Click, 1);
+    EXPECT_EQ(counts.Focus, 0);
+}
+
+TEST_F(Routing, MessagesReachTheirHandlers)
+{
+    view->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(counts.Timer, 1);
+}
+
+TEST_F(Routing, AWindowThatMayNotCloseKeepsTheFrameOpen)
+{
+    view->MayClose = false;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(IsWindow(frame->GetHandle()));
+    view->MayClose = true;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->GetHandle(), nullptr);
+}
+
+} // namespace
