@@ -77,6 +77,9 @@ protected:
 
     // Binds an existing window (a dialog control) to this object.
     void Attach(HWND handle);
+    // Binds without taking over the window procedure (dialogs keep theirs).
+    void Bind(HWND handle);
+    void Unbind();
 
     void EvClose();
     LRESULT EvCommand(UINT id, HWND control, UINT code);
@@ -86,8 +89,6 @@ protected:
 private:
     bool FindInRoute(TEventInfo& event);
     bool RegisterClassOnce() const;
-    void Bind(HWND handle);
-    void Unbind();
     static LRESULT CALLBACK StandardProc(HWND, UINT, WPARAM, LPARAM);
 
     HWND Handle = nullptr;

@@ -1,0 +1,121 @@
+// Dialogs from a resource script, their controls and validators, answered
+// by the test hook as a user would answer them.
+#include <gtest/gtest.h>
+
+#include "common/DialogAnswers.h"
+#include "framework/Application.h"
+#include "framework/Control.h"
+#include "framework/Dialog.h"
+
+namespace {
+
+// Takes its values only when the dialog is confirmed.
+class TSettingsDialog : public TDialog {
+public:
+    explicit TSettingsDialog(TWindow* parent) : TDialog(parent, 500)
+    {
+        Password = new TEdit(this, 102, 11);
+        Password->SetValidator(new TFilterValidator("0-9A-Za-z"));
+        Step = new TEdit(this, 105, 5);
+        Step->SetValidator(new TRangeValidator(1, 1000));
+        Active = new TCheckBox(this, 103);
+        Kind = new TComboBox(this, 104);
+    }
+    void SetupWindow() override
+    {
+        TDialog::SetupWindow();
+        int data = 2500;
+        for (const char* kind : {"Maske", "Etiketten", "Tabelle"})
+            Kind->SetItemData(Kind->AddString(kind), data++);
+        Kind->SetSelIndex(0);
+        Step->SetText("10");
+    }
+    void CmOk() override
+    {
+        if (!CanClose())
+            return;
+        TakenPassword = Password->GetText().str();
+        TakenStep = Step->GetText().str();
+        TakenActive = Active->GetCheck();
+        TakenKind = int(Kind->GetItemData(Kind->GetSelIndex()));
+        CloseWindow(IDOK);
+    }
+
+    TEdit* Password;
+    TEdit* Step;
+    TCheckBox* Active;
+    TComboBox* Kind;
+    std::string TakenPassword, TakenStep;
+    bool TakenActive = false;
+    int TakenKind = 0;
+};
+
+class Dialogs : public ::testing::Test {
+protected:
+    TApplication app{"Kartolix Version 3.21"};
+    DialogAnswers answers;
+};
+
+TEST_F(Dialogs, ControlsBindToTheResourceAndConfirmTakesTheirValues)
+{
+    answers.On(500, [](HWND dialog) {
+        DialogAnswers::TypeText(GetDlgItem(dialog, 102), "ab1!x-Z");
+        SendDlgItemMessageA(dialog, 103, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(dialog, 104, CB_SETCURSEL, 2, 0);
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    TSettingsDialog dialog(nullptr);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(dialog.TakenPassword, "ab1xZ") << "the filter swallows what it does not allow";
+    EXPECT_EQ(dialog.TakenStep, "10");
+    EXPECT_TRUE(dialog.TakenActive);
+    EXPECT_EQ(dialog.TakenKind, 2502);
+}
+
+TEST_F(Dialogs, AValueOutOfRangeKeepsTheDialogOpen)
+{
+    answers.OnMessageBox([](const std::string&, const std::string&) { return IDOK; });
+    int attempts = 0;
+    answers.On(500, [&](HWND dialog) {
+        DialogAnswers::TypeText(GetDlgItem(dialog, 105), "5000");
+        DialogAnswers::Click(dialog, IDOK);
+        attempts += IsWindow(dialog) ? 1 : 0;
+        DialogAnswers::TypeText(GetDlgItem(dialog, 105), "500");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    TSettingsDialog dialog(nullptr);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(attempts, 1);
+    ASSERT_EQ(answers.MessageBoxTexts().size(), 1u);
+    EXPECT_NE(answers.MessageBoxTexts()[0].find("1 bis 1000"), std::string::npos);
+    EXPECT_EQ(dialog.TakenStep, "500");
+}
+
+TEST_F(Dialogs, CancelAndClosingTakeNothing)
+{
+    for (auto end : {std::function<void(HWND)>([](HWND d) { DialogAnswers::Click(d, IDCANCEL); }),
+                     std::function<void(HWND)>([](HWND d) { SendMessageA(d, WM_CLOSE, 0, 0); })}) {
+        answers.On(500, [&](HWND dialog) {
+            DialogAnswers::TypeText(GetDlgItem(dialog, 102), "geheim");
+            end(dialog);
+        });
+        TSettingsDialog dialog(nullptr);
+        EXPECT_EQ(dialog.Execute(), IDCANCEL);
+        EXPECT_EQ(dialog.TakenPassword, "");
+    }
+}
+
+TEST_F(Dialogs, AModelessDialogLivesUntilItIsClosed)
+{
+    auto* dialog = new TSettingsDialog(nullptr);
+    ASSERT_TRUE(dialog->Create());
+    EXPECT_EQ(TDialog::ResourceIdOf(dialog->GetHandle()), 500);
+    EXPECT_EQ(dialog->Kind->GetCount(), 3);
+    HWND handle = dialog->GetHandle();
+    SendMessageA(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(dialog->GetHandle(), nullptr);
+    delete dialog;
+}
+
+} // namespace
