@@ -1,5 +1,8 @@
 #include "framework/FrameWindow.h"
 
+#include <algorithm>
+#include <iterator>
+
 // The class library's exit command.
 constexpr UINT CM_EXIT = 24310;
 
@@ -27,16 +30,56 @@ void TFrameWindow::SetupWindow()
         ::SetMenu(GetHandle(), Menu);
     TWindow::SetupWindow();
     FitClientWindow();
+    // Activated while its client window did not exist yet.
+    if (ClientWindow && ClientWindow->GetHandle() && GetFocus() == GetHandle())
+        ::SetFocus(ClientWindow->GetHandle());
 }
 
 bool TFrameWindow::SetMenu(HMENU menu)
 {
+    HMENU previous = Menu;
     Menu = menu;
-    if (!GetHandle())
-        return true;
-    bool ok = ::SetMenu(GetHandle(), menu);
-    DrawMenuBar(GetHandle());
+    bool ok = true;
+    if (GetHandle()) {
+        ok = ::SetMenu(GetHandle(), menu);
+        DrawMenuBar(GetHandle());
+    }
+    if (previous && previous != menu)
+        DestroyMenu(previous);
     return ok;
+}
+
+void TFrameWindow::SetMenuDescr(const TMenuDescr& descr)
+{
+    MenuDescr = descr;
+    RestoreMenu();
+}
+
+void TFrameWindow::MergeMenu(const TMenuDescr& other)
+{
+    if (!MenuDescr.IsValid())
+        return;
+    int counts[TMenuDescr::NumGroups];
+    HMENU bar = MenuDescr.Merge(other, counts);
+    std::copy(std::begin(counts), std::end(counts), MenuCounts);
+    SetMenu(bar);
+}
+
+void TFrameWindow::RestoreMenu()
+{
+    if (!MenuDescr.IsValid())
+        return;
+    for (int group = 0; group < TMenuDescr::NumGroups; ++group)
+        MenuCounts[group] = MenuDescr.GroupCount(group);
+    SetMenu(MenuDescr.MakeMenu());
+}
+
+int TFrameWindow::PopupIndexOf(int group) const
+{
+    int index = 0;
+    for (int g = 0; g < group; ++g)
+        index += MenuCounts[g];
+    return index;
 }
 
 bool TFrameWindow::AssignMenu(int resourceId)

@@ -199,24 +199,32 @@ void TWindow::EvClose()
         ShutDownWindow();
 }
 
-// The route of a command: the focused window if it lies in this window,
-// else this window; then each parent; then the application and its
-// document manager.
-bool TWindow::FindInRoute(TEventInfo& event)
+TWindow* TWindow::FocusedDescendant()
 {
-    TWindow* start = this;
     for (HWND focus = GetFocus(); focus; focus = ::GetParent(focus)) {
         TWindow* window = FromHandle(focus);
         if (!window)
             continue;
         for (TWindow* up = window; up; up = up->Parent)
-            if (up == this) {
-                start = window;
-                break;
-            }
-        break;
+            if (up == this)
+                return window;
+        return nullptr;
     }
-    for (TWindow* window = start; window; window = window->Parent)
+    return nullptr;
+}
+
+TWindow* TWindow::CommandTarget()
+{
+    TWindow* focused = FocusedDescendant();
+    return focused ? focused : this;
+}
+
+// The route of a command: from the command target (the focused window if
+// it lies in this window) through each parent to the application and its
+// document manager.
+bool TWindow::FindInRoute(TEventInfo& event)
+{
+    for (TWindow* window = CommandTarget(); window; window = window->Parent)
         if (window->Find(event))
             return true;
     TApplication* app = GetApplication();

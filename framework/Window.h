@@ -30,7 +30,7 @@ public:
     TWindow& operator=(const TWindow&) = delete;
 
     virtual bool Create();
-    void Destroy();
+    virtual void Destroy();
     // Destroys the window and deletes the object.
     void ShutDownWindow();
 
@@ -74,6 +74,10 @@ protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
     virtual LRESULT DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp);
     virtual HWND CreateHandle();
+    // Where the route of a command starts.
+    virtual TWindow* CommandTarget();
+    // The window with the focus when it lies in this one, else null.
+    TWindow* FocusedDescendant();
 
     // Binds an existing window (a dialog control) to this object.
     void Attach(HWND handle);
