@@ -15,8 +15,9 @@
 #include <windows.h>
 
 class TCommandEnabler;
+class TView;
 
-enum class TEventKind { Command, CommandEnable, Message, Notify };
+enum class TEventKind { Command, CommandEnable, Message, Notify, DocManagerNotify, ViewNotify };
 
 class TEventHandler;
 
@@ -65,7 +66,7 @@ bool FindEntry(T& object, const TResponseTableEntry<T>* table, TEventInfo& event
     for (const TResponseTableEntry<T>* e = table; e->Call; ++e) {
         if (e->Kind != event.Kind || e->Id != event.Id)
             continue;
-        if ((event.Kind == TEventKind::Message || event.Kind == TEventKind::Notify) && e->Msg != event.Msg)
+        if (event.Kind != TEventKind::Command && event.Kind != TEventKind::CommandEnable && e->Msg != event.Msg)
             continue;
         event.Object = &object;
         event.Entry = e;
@@ -100,6 +101,12 @@ LRESULT DropThunk(T& t, WPARAM wp, LPARAM, void*) { (t.*M)(reinterpret_cast<HDRO
 template <class T, void (T::*M)()>
 LRESULT NotifyThunk(T& t, WPARAM, LPARAM, void*) { (t.*M)(); return 0; }
 
+template <class T, class V, void (T::*M)(V&)>
+LRESULT DocManagerThunk(T& t, WPARAM, LPARAM view, void*) { (t.*M)(*reinterpret_cast<V*>(view)); return 0; }
+
+template <class T, bool (T::*M)(LPARAM)>
+LRESULT ViewNotifyThunk(T& t, WPARAM, LPARAM param, void*) { return (t.*M)(param); }
+
 } // namespace kx
 
 #define KX_RESPONSE_TABLE(T)                                  \
@@ -132,6 +139,13 @@ private:                                                      \
     {TEventKind::Message, WM_TIMER, 0, &kx::TimerThunk<TThisClass, &TThisClass::method>}
 #define KX_EV_DROPFILES(method) \
     {TEventKind::Message, WM_DROPFILES, 0, &kx::DropThunk<TThisClass, &TThisClass::method>}
+// A document-manager notification (dnCreate, dnClose) about a view, handled
+// as void method(TView&).
+#define KX_DOCMANAGER_NOTIFY(code, method) \
+    {TEventKind::DocManagerNotify, (code), 0, &kx::DocManagerThunk<TThisClass, TView, &TThisClass::method>}
+// A notification of a view by its document, handled as bool method(LPARAM).
+#define KX_VIEW_NOTIFY(code, method) \
+    {TEventKind::ViewNotify, (code), 0, &kx::ViewNotifyThunk<TThisClass, &TThisClass::method>}
 // A notification code sent by the child control with the given id.
 #define KX_CHILD_NOTIFY(id, code, method) \
     {TEventKind::Notify, (code), (id), &kx::NotifyThunk<TThisClass, &TThisClass::method>}

@@ -35,6 +35,12 @@ void TFrameWindow::SetupWindow()
         ::SetFocus(ClientWindow->GetHandle());
 }
 
+void TFrameWindow::ChildRemoved(TWindow* child)
+{
+    if (child == ClientWindow)
+        ClientWindow = nullptr;
+}
+
 bool TFrameWindow::SetMenu(HMENU menu)
 {
     HMENU previous = Menu;

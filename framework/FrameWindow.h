@@ -28,6 +28,7 @@ public:
 
 protected:
     void SetupWindow() override;
+    void ChildRemoved(TWindow* child) override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     // Enables the items of a popup that is about to open.
     void EnableMenuItems(HMENU popup);

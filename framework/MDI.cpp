@@ -134,6 +134,14 @@ HWND TMDIChild::CreateHandle()
     return reinterpret_cast<HWND>(Client()->SendMessage(WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
 }
 
+void TMDIChild::ChildRemoved(TWindow* child)
+{
+    bool wasView = child == GetClientWindow();
+    TFrameWindow::ChildRemoved(child);
+    if (wasView && GetHandle())
+        PostMessage(WM_CLOSE);
+}
+
 // Document windows go through the client, which keeps the window list.
 void TMDIChild::Destroy()
 {

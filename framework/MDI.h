@@ -61,6 +61,8 @@ public:
 
 protected:
     HWND CreateHandle() override;
+    // A document window closes when its view goes.
+    void ChildRemoved(TWindow* child) override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     LRESULT DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -35,6 +35,7 @@ void TWindow::SetParent(TWindow* parent)
     if (Parent) {
         auto& siblings = Parent->Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        Parent->ChildRemoved(this);
     }
     Parent = parent;
     if (Parent)

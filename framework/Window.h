@@ -74,6 +74,8 @@ protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
     virtual LRESULT DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp);
     virtual HWND CreateHandle();
+    // A child window object leaves this window (it is deleted or moved).
+    virtual void ChildRemoved(TWindow*) {}
     // Where the route of a command starts.
     virtual TWindow* CommandTarget();
     // The window with the focus when it lies in this one, else null.
