@@ -1,0 +1,39 @@
+// The few file-system and process calls the file utilities need, one file
+// per platform. Paths are in the file system's own narrow code page.
+#pragma once
+
+#include "support/string.h"
+
+namespace platform {
+
+bool PathExists(const char* path);
+bool MakeDirectory(const char* path);
+// Puts from in the place of to, replacing it when it exists.
+bool MoveOver(const char* from, const char* to);
+// Leaves the file with the archive attribute alone (not read-only).
+bool SetArchiveOnly(const char* path);
+bool RemoveFile(const char* path);
+string CurrentDirectory();
+bool ChangeDirectory(const char* path);
+// The full path of the running program file.
+string ProgramPath();
+// Creates a new empty file in the system's temporary directory whose name
+// starts with prefix; false when it could not.
+bool MakeTempFile(const char* prefix, string& path);
+
+}  // namespace platform
+
+namespace platform {
+
+struct ScreenInfo {
+    int width = 0;
+    int height = 0;
+    int colorBits = 0;  // bits per pixel times colour planes
+};
+ScreenInfo Screen();
+// The system directory without, the Windows directory with its trailing
+// separator; empty when there is none.
+string SystemDirectory();
+string WindowsDirectory();
+
+}  // namespace platform

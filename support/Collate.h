@@ -1,0 +1,24 @@
+// The one text order of the program (sort index keys, mask titles, string
+// comparisons), fixed for German texts in Windows-1252 and independent of the
+// user's locale, so that an order stored in a file never changes.
+//
+// Like the window system's language-sensitive comparison: texts compare first
+// by their letters and digits, ignoring case and accents (symbols before
+// digits before letters; ß counts as "ss", æ as "ae"); then by accents (a
+// before ä); then by case (a before A); hyphen, apostrophe and control
+// characters count only after that; texts equal in all of these compare by
+// their bytes, so the result is 0 only for equal texts.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Negative, 0 or positive, as a before, equal to or after b.
+int CollateCompare(std::string_view a, std::string_view b);
+// The same order without the case level: "abc" equals "ABC".
+int CollateCompareNoCase(std::string_view a, std::string_view b);
+
+// The program's own case folding: a-z become A-Z; every other byte, umlauts
+// and ß included, stays.
+inline char FoldCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+void FoldCase(char* text, std::size_t n);

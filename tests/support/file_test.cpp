@@ -1,0 +1,162 @@
+#include "support/TFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(TFile, CreateWritesAndReadOnlyReadsBack)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    TFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::Create));
+    EXPECT_EQ(file.Write("hello", 5), 5u);
+    EXPECT_EQ(file.Position(), 5);
+    EXPECT_EQ(file.Length(), 5);
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Error());
+    EXPECT_EQ(Contents(path), "hello");
+
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::ReadOnly));
+    EXPECT_EQ(file.Path(), string(path.c_str()));
+    char text[5];
+    EXPECT_EQ(file.Read(text, 5), 5u);
+    EXPECT_EQ(std::string(text, 5), "hello");
+    EXPECT_FALSE(file.Error());
+}
+
+TEST(TFile, CreateTruncatesAndReadWriteKeeps)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    Put(path, "0123456789");
+    TFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::ReadWrite));
+    EXPECT_EQ(file.Length(), 10);
+    ASSERT_TRUE(file.Seek(4));
+    EXPECT_EQ(file.Write("xy", 2), 2u);
+    file.Close();
+    EXPECT_EQ(Contents(path), "0123xy6789");
+
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::Create));
+    EXPECT_EQ(file.Length(), 0);
+    file.Close();
+    EXPECT_EQ(Contents(path), "");
+}
+
+TEST(TFile, MissingFileOpensOnlyWithCreate)
+{
+    TempDir dir;
+    std::string path = dir.File("missing.bin");
+    struct Case {
+        TFile::Mode mode;
+        bool opens;
+    };
+    for (Case c : {Case{TFile::ReadOnly, false}, Case{TFile::ReadWrite, false}, Case{TFile::Create, true}}) {
+        TFile file;
+        EXPECT_EQ(file.Open(path.c_str(), c.mode), c.opens) << c.mode;
+        EXPECT_EQ(file.IsOpen(), c.opens);
+        EXPECT_EQ(file.Error(), !c.opens);
+    }
+}
+
+TEST(TFile, SeekFromEachOrigin)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    Put(path, "0123456789");
+    TFile file(path.c_str(), TFile::ReadOnly);
+    struct Case {
+        std::int64_t offset;
+        TFile::Origin origin;
+        std::int64_t position;
+    };
+    for (Case c : {Case{3, TFile::Begin, 3}, Case{2, TFile::Current, 5}, Case{-1, TFile::End, 9}, Case{0, TFile::Begin, 0}}) {
+        EXPECT_TRUE(file.Seek(c.offset, c.origin));
+        EXPECT_EQ(file.Position(), c.position);
+    }
+    EXPECT_FALSE(file.Error());
+    EXPECT_FALSE(file.Seek(-1, TFile::Begin));
+    EXPECT_TRUE(file.Error());
+}
+
+TEST(TFile, ShortReadIsStickyUntilCleared)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    Put(path, "abc");
+    TFile file(path.c_str(), TFile::ReadOnly);
+    char text[8];
+    EXPECT_EQ(file.Read(text, 8), 3u);
+    EXPECT_TRUE(file.Error());
+    ASSERT_TRUE(file.Seek(0));
+    EXPECT_EQ(file.Read(text, 2), 2u);
+    EXPECT_TRUE(file.Error()) << "a later good read must not hide the short one";
+    file.ClearError();
+    EXPECT_FALSE(file.Error());
+    EXPECT_EQ(file.Read(text, 1), 1u);
+    EXPECT_FALSE(file.Error());
+    EXPECT_EQ(file.Read(text, 1), 0u);
+    EXPECT_TRUE(file.Error());
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::ReadOnly));
+    EXPECT_FALSE(file.Error()) << "a new Open starts clean";
+}
+
+TEST(TFile, FailedWriteIsVisible)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    Put(path, "abc");
+    TFile file(path.c_str(), TFile::ReadOnly);
+    EXPECT_EQ(file.Write("x", 1), 0u);
+    EXPECT_TRUE(file.Error());
+    EXPECT_EQ(Contents(path), "abc");
+}
+
+TEST(TFile, ClosedFileFailsEverything)
+{
+    TFile file;
+    char c = 0;
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Read(&c, 1), 0u);
+    EXPECT_TRUE(file.Error());
+    file.ClearError();
+    EXPECT_EQ(file.Write(&c, 1), 0u);
+    EXPECT_TRUE(file.Error());
+    file.ClearError();
+    EXPECT_FALSE(file.Seek(0));
+    EXPECT_FALSE(file.Flush());
+    EXPECT_TRUE(file.Error());
+    EXPECT_EQ(file.Length(), -1);
+    EXPECT_EQ(file.Position(), -1);
+    EXPECT_FALSE(file.Close());
+}
+
+TEST(TFile, ZeroBytesIsNoError)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    TFile file(path.c_str(), TFile::Create);
+    EXPECT_EQ(file.Write("", 0), 0u);
+    char c;
+    EXPECT_EQ(file.Read(&c, 0), 0u);
+    EXPECT_TRUE(file.Flush());
+    EXPECT_FALSE(file.Error());
+}

@@ -1,0 +1,5 @@
+kx_test(test_support_file SOURCES file_test.cpp LIBS kx_support)
+kx_test(test_support_calendar SOURCES calendar_test.cpp LIBS kx_support)
+kx_test(test_support_codepage SOURCES codepage_test.cpp LIBS kx_support)
+kx_test(test_support_number SOURCES number_test.cpp LIBS kx_support)
+kx_test(test_support_collate SOURCES collate_test.cpp LIBS kx_support)
