@@ -1,4 +1,6 @@
 #include "calc/Statements.h"
+#include "calc/ErrDefs.h"
+#include "storage/Host.h"
 
 #include <ostream>
 #include <vector>
@@ -20,6 +22,17 @@ const char* EvaluateCondition(const QX_Expression& condition, bool& truth) {
     if (const char* error = QX_EvaluateOperand(condition, value)) return error;
     truth = ValueIsTrue(value.get());
     return nullptr;
+}
+
+// A loop whose condition never changes would freeze the program: every so
+// many rounds the loop takes the stop test, and Esc or Enter ends it.
+constexpr unsigned kRoundsBetweenStopTests = 256;
+
+const char* CheckLoopStop(unsigned& rounds) {
+    if (++rounds % kRoundsBetweenStopTests != 0) return nullptr;
+    bool stop = false;
+    TheHost().CheckUserAbort(stop);
+    return stop ? QX_ErrDefs::errUserAbort : nullptr;
 }
 
 }  // namespace
@@ -115,7 +128,8 @@ std::ostream& QX_SeqExpr::Print(std::ostream& out, uint16_t level) const {
 // ---- loops ----
 
 const char* QX_WhileExpr::Evaluate(QX_Expression**) const {
-    for (;;) {
+    for (unsigned rounds = 0;; ) {
+        if (const char* error = CheckLoopStop(rounds)) return error;
         bool truth = false;
         if (const char* error = EvaluateCondition(*left_, truth)) return error;
         if (!truth) return nullptr;
@@ -125,7 +139,8 @@ const char* QX_WhileExpr::Evaluate(QX_Expression**) const {
 }
 
 const char* QX_RepeatExpr::Evaluate(QX_Expression**) const {
-    for (;;) {
+    for (unsigned rounds = 0;; ) {
+        if (const char* error = CheckLoopStop(rounds)) return error;
         QX_Owned body;
         if (const char* error = QX_EvaluateStatement(left_, body)) return error;
         bool truth = false;

@@ -4,8 +4,4 @@ kx_library(kx_calc_engine
     Statements.cpp
     Parser.cpp
     QueryExpr.cpp
-  LIBS kx_calc_base kx_support)
-# Fuzz builds guide the fuzzer by the engine's own code paths too.
-if(KX_FUZZ)
-  target_compile_options(kx_calc_engine PRIVATE -fsanitize=fuzzer-no-link)
-endif()
+  LIBS kx_calc_base kx_support kx_storage_utils)

@@ -43,7 +43,8 @@ HMENU TMenuDescr::CopyMenu(HMENU menu, bool popup)
     HMENU copy = popup ? CreatePopupMenu() : CreateMenu();
     for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
         std::vector<char> text(256);
-        MENUITEMINFOA item{sizeof item};
+        MENUITEMINFOA item{};
+        item.cbSize = sizeof item;
         item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
         item.dwTypeData = text.data();
         item.cch = UINT(text.size() - 1);

@@ -63,10 +63,12 @@ TWindow* TWindow::ChildWithId(int id) const
 bool TWindow::RegisterClassOnce() const
 {
     HINSTANCE instance = Module ? Module->GetInstance() : GetModuleHandleA(nullptr);
-    WNDCLASSEXA existing{sizeof existing};
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
     if (GetClassInfoExA(instance, GetClassName(), &existing))
         return true;
-    WNDCLASSEXA windowClass{sizeof windowClass};
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     GetWindowClass(windowClass);
     return RegisterClassExA(&windowClass) != 0;
 }

@@ -1,6 +1,7 @@
 // Evaluation of operators and statements: statement -> text of its value or
 // the first error.
 #include "EngineFixture.h"
+#include "storage/Host.h"
 
 namespace {
 
@@ -222,6 +223,18 @@ TEST_F(EngineTest, ErrorStopsTheStatementAndKeepsEarlierEffects) {
     EXPECT_EQ(Run("v;").text, "1");
     EXPECT_EQ(Run("Ort := \"neu\"; Fest := 1; Ort := \"nie\";").error, QX_ErrDefs::errReadOnlyField);
     EXPECT_EQ(query->host.Field(2), "neu");
+}
+
+// Loops that never end stop when the user presses Esc or Enter.
+TEST_F(EngineTest, EndlessLoopsEndAtTheStopKey) {
+    for (const char* statement : {"solange 1 mache x := x + 1;", "wiederhole x := x + 1; bis 0;"}) {
+        RecordingHost host;
+        host.stopAtCheck = 3;
+        ScopedHost scoped(host);
+        EXPECT_EQ(Run(statement).error, QX_ErrDefs::errUserAbort) << statement;
+    }
+    EXPECT_EQ(Run("x := 0; solange x < 10000 mache x := x + 1; x;").text, "10000")
+        << "the quiet host never stops a loop";
 }
 
 TEST_F(EngineTest, DeclarationRunsOnEveryEvaluation) {
