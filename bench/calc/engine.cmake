@@ -1,6 +1,2 @@
-# The bench folder does not look for Google Benchmark itself yet.
-if(NOT TARGET benchmark::benchmark_main)
-  find_package(benchmark REQUIRED)
-endif()
 kx_bench(bench_calc_engine SOURCES EngineBench.cpp
   LIBS kx_calc_engine kx_calc_base kx_support kx_storage_utils)
