@@ -191,6 +191,15 @@ bool TWindow::PreProcessMsg(MSG& msg)
     return Attr.AccelTable && TranslateAcceleratorA(Handle, Attr.AccelTable, &msg);
 }
 
+bool TWindow::IdleAction(long idleCount)
+{
+    bool more = false;
+    for (TWindow* child : Children)
+        if (child->Handle)
+            more |= child->IdleAction(idleCount);
+    return more;
+}
+
 void TWindow::EvClose()
 {
     if (!CanClose())
@@ -276,9 +285,6 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_COMMAND:
         return EvCommand(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp));
-    case WM_CLOSE:
-        EvClose();
-        return 0;
     case WM_DESTROY: {
         CleanupWindow();
         TApplication* app = GetApplication();
@@ -286,11 +292,23 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             PostQuitMessage(0);
         break;
     }
-    default: {
-        TEventInfo event{TEventKind::Message, msg, 0};
-        if (Find(event))
-            return event.Call(wp, lp);
+    case WM_SIZE:
+        if (Scroller && wp != SIZE_MINIMIZED)
+            Scroller->SetSizeInPixels(LOWORD(lp), HIWORD(lp));
+        break;
     }
+    TEventInfo event{TEventKind::Message, msg, 0};
+    if (msg != WM_DESTROY && Find(event))
+        return event.Call(wp, lp);
+    if (msg == WM_CLOSE) {
+        EvClose();
+        return 0;
+    }
+    // The window's own scroll bars (a scroll-bar control names itself).
+    if (Scroller && !lp && (msg == WM_HSCROLL || msg == WM_VSCROLL)) {
+        auto scroll = msg == WM_HSCROLL ? &TScroller::HScroll : &TScroller::VScroll;
+        (Scroller.get()->*scroll)(LOWORD(wp), short(HIWORD(wp)));
+        return 0;
     }
     return DefaultProcessing(msg, wp, lp);
 }

@@ -7,8 +7,10 @@
 #include "framework/CommandEnabler.h"
 #include "framework/EventHandler.h"
 #include "framework/Module.h"
+#include "framework/Scroller.h"
 #include "support/string.h"
 
+#include <memory>
 #include <vector>
 
 class TApplication;
@@ -53,6 +55,9 @@ public:
     virtual bool CanClose();
     // Gets messages of this window and its children before they are dispatched.
     virtual bool PreProcessMsg(MSG& msg);
+    // Work done while the queue is empty, passed on to every child (control
+    // bars enable their buttons here); true asks to be called again.
+    virtual bool IdleAction(long idleCount);
 
     // Runs the command's handler along the route; false when there is none.
     bool RouteCommand(UINT id);
@@ -62,6 +67,8 @@ public:
 
     // Style, position and id used when the window is created.
     TWindowAttr Attr;
+    // Scrolls the contents when set; the window owns it.
+    std::unique_ptr<TScroller> Scroller;
 
 protected:
     // Called once the window exists: creates the child windows.

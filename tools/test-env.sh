@@ -7,10 +7,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 logs="$here/build/logs"
 mkdir -p "$logs"
 started=""
+# A Wine server that runs already belongs to someone else's run.
+wine_was_running=$(pgrep -x wineserver >/dev/null 2>&1 && echo yes || echo no)
 
 stop_started() {
   for pid in $started; do kill "$pid" 2>/dev/null; done
-  WINEPREFIX="$here/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  if [ "$wine_was_running" = no ]; then
+    WINEPREFIX="$here/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  fi
 }
 trap stop_started EXIT INT TERM
 
