@@ -8,7 +8,7 @@ logs="$here/build/logs"
 mkdir -p "$logs"
 started=""
 # A Wine server that runs already belongs to someone else's run.
-wine_was_running=$(pgrep -x wineserver >/dev/null 2>&1 && echo yes || echo no)
+wine_was_running=$(pgrep wineserver >/dev/null 2>&1 && echo yes || echo no)
 
 stop_started() {
   for pid in $started; do kill "$pid" 2>/dev/null; done
