@@ -1,0 +1,1 @@
+kx_bench(bench_image_formats SOURCES FormatsBench.cpp LIBS kx_image kx_image_formats kx_image_base kx_support)
