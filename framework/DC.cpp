@@ -1,6 +1,7 @@
 #include "framework/DC.h"
 
 #include <cstring>
+#include <initializer_list>
 
 TDC::~TDC()
 {
@@ -50,7 +51,7 @@ bool TDC::FillRect(const TRect& r, const TBrush& brush)
 
 bool TDC::TextOut(const TPoint& p, const char* text, int count)
 {
-    return TextOutA(Handle, p.x, p.y, text, count < 0 ? int(std::strlen(text)) : count);
+    return ::TextOutA(Handle, p.x, p.y, text, count < 0 ? int(std::strlen(text)) : count);
 }
 
 TSize TDC::GetTextExtent(const char* text, int count) const
@@ -133,7 +134,8 @@ TPrintDC::~TPrintDC()
 
 int TPrintDC::StartDoc(const char* documentName, const char* output)
 {
-    DOCINFOA info{sizeof info};
+    DOCINFOA info{};
+    info.cbSize = sizeof info;
     info.lpszDocName = documentName;
     info.lpszOutput = output;
     return ::StartDocA(Handle, &info);

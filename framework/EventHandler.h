@@ -149,3 +149,7 @@ private:                                                      \
 // A notification code sent by the child control with the given id.
 #define KX_CHILD_NOTIFY(id, code, method) \
     {TEventKind::Notify, (code), (id), &kx::NotifyThunk<TThisClass, &TThisClass::method>}
+// A control's own notification, handled by the control object itself when
+// its parent has no entry for it.
+#define KX_NOTIFY_AT_CHILD(code, method) \
+    {TEventKind::Notify, (code), 0, &kx::NotifyThunk<TThisClass, &TThisClass::method>}

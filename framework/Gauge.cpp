@@ -1,5 +1,4 @@
 #include "framework/Gauge.h"
-#include "framework/DC.h"
 
 #include <algorithm>
 

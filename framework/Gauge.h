@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Control.h"
+#include "framework/DC.h"
 
 class TGauge : public TControl {
 public:

@@ -58,7 +58,8 @@ const DEVMODEA* TPrintDialog::TData::GetDevMode() const
 
 bool TPrintDialog::TData::SetToDefault()
 {
-    PRINTDLGA dialog{sizeof dialog};
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDEFAULT;
     FreeHandles();
     if (!PrintDlgA(&dialog)) {
@@ -92,7 +93,8 @@ TPrintDialog::TPrintDialog(TWindow* parent, TData& data) : Parent(parent), Data(
 
 int TPrintDialog::Execute()
 {
-    PRINTDLGA dialog{sizeof dialog};
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Parent ? Parent->GetHandle() : nullptr;
     dialog.hDevMode = Data.DevMode;
     dialog.hDevNames = Data.DevNames;

@@ -274,6 +274,9 @@ LRESULT TWindow::EvCommand(UINT id, HWND control, UINT code)
         TEventInfo notify{TEventKind::Notify, code, id};
         if (Find(notify))
             return notify.Call();
+        TEventInfo atChild{TEventKind::Notify, code, 0};
+        if (TWindow* child = FromHandle(control); child && child != this && child->Find(atChild))
+            return atChild.Call();
     } else if (RouteCommand(id)) {
         return 0;
     }

@@ -22,8 +22,9 @@ kx_library(kx_storage_utils
     ${_kx_utils_platform}
   WIN32_SOURCES
     ${_kx_utils}/win32/FileUtilsWin32.cpp
+    ${_kx_utils}/win32/HelpButton.cpp
     ${_kx_utils}/win32/InfoStructWin32.cpp
     ${_kx_utils}/win32/RecentFilesWin32.cpp
     ${_kx_utils}/win32/ResStringWin32.cpp
     ${_kx_utils}/win32/WindowUtils.cpp
-  LIBS kx_support kx_strings kx_strings_rc ${KX_WIN32_LIBS})
+  LIBS kx_support kx_strings kx_strings_rc kx_framework ${KX_WIN32_LIBS})

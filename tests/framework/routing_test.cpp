@@ -42,6 +42,24 @@ KX_DEFINE_RESPONSE_TABLE(TFocusView, TBaseView,
     KX_COMMAND_ENABLE(CmDisabled, CeOff),
     KX_EV_TIMER(EvTimer))
 
+// A button that handles its own click unless its parent does.
+class TSelfButton : public TWindow {
+public:
+    TSelfButton(TWindow* parent, int id) : TWindow(parent, "Hilfe")
+    {
+        Attr.Id = id;
+        Attr.X = 10, Attr.Y = 70, Attr.W = 80, Attr.H = 24;
+    }
+    void BnClicked() { ++Clicks; }
+    int Clicks = 0;
+
+protected:
+    const char* GetClassName() const override { return "BUTTON"; }
+    KX_RESPONSE_TABLE(TSelfButton);
+};
+KX_DEFINE_RESPONSE_TABLE(TSelfButton, TWindow,
+    KX_NOTIFY_AT_CHILD(BN_CLICKED, BnClicked))
+
 // A client whose button has the same id as a menu command.
 class TClient : public TWindow {
 public:
@@ -131,6 +149,19 @@ TEST_F(Routing, ControlNotificationsNeverRunMenuCommands)
     SendMessageA(button, BM_CLICK, 0, 0);
     EXPECT_EQ(counts.Click, 1);
     EXPECT_EQ(counts.Focus, 0);
+}
+
+TEST_F(Routing, AControlHandlesItsOwnNotificationWhenItsParentDoesNot)
+{
+    auto* own = new TSelfButton(client, 998);
+    auto* shadowed = new TSelfButton(client, CmByFocus);
+    own->Attr.Style = shadowed->Attr.Style = WS_CHILD | WS_VISIBLE;
+    ASSERT_TRUE(own->Create() && shadowed->Create());
+    SendMessageA(own->GetHandle(), BM_CLICK, 0, 0);
+    SendMessageA(shadowed->GetHandle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(own->Clicks, 1);
+    EXPECT_EQ(shadowed->Clicks, 0) << "the parent's entry for the id comes first";
+    EXPECT_EQ(counts.Click, 1);
 }
 
 TEST_F(Routing, MessagesReachTheirHandlers)
