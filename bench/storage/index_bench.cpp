@@ -19,14 +19,21 @@ using SortIndex = BTREE<KLXSortStruct>;
 constexpr std::int32_t kDefaultBudget = 200000;
 constexpr std::int32_t kLargeBudget = 16 << 20;
 
+// A directory for the index files, removed at exit (the 1M-record ones are
+// hundreds of megabytes).
 std::filesystem::path BenchDir()
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "kx_bench_storage_index";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Dir {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / "kx_bench_storage_index";
+        Dir() { std::filesystem::create_directories(path); }
+        ~Dir()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Dir dir;
+    return dir.path;
 }
 
 // Record i's element: random letters as key 1; with four keys also a number

@@ -1,0 +1,1 @@
+kx_bench(bench_storage_datafile SOURCES DataFileBench.cpp LIBS kx_storage_datafile)

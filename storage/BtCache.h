@@ -1,0 +1,152 @@
+// The index node store: an index file cut into fixed-size numbered nodes,
+// handed to its user as memory blocks through a cache whose size a memory
+// budget bounds.
+//
+// Index file, little-endian:
+//
+//   offset  size               meaning
+//   0       i16                node size in bytes
+//   2       i32                first free node; 0 = no free node
+//   6       i32                user value 1
+//   10      i32                user value 2
+//   14      node size x n      nodes 1..n: node k at 14 + (k - 1) x node size
+//
+// Node numbers are positive; 0 means no node. A free node holds the next free
+// node (i32, 0 ends the list) in its first four bytes, zeros elsewhere. The
+// content of a node in use is the user's. The file never shrinks.
+//
+// Rules of the cache:
+//  1. A buffer is held (handed out, not yet given back; its ring links are
+//     null) or released (in the recency ring).
+//  2. The ring is circular; its head is evicted first. Buffers released with
+//     a node number join at the tail, unnumbered ones at the head.
+//  3. Every buffer with a node number is in exactly one bucket chain
+//     (bucket = node number mod 256).
+//  4. Bytes in use count the node size once per buffer. A new buffer is
+//     allocated only while bytes in use + node size + 22 stay within the
+//     budget; otherwise the ring head is reused.
+//  5. Changed nodes reach the file when they leave the cache, on Flush and on
+//     Close; the file is consistent only after Flush or Close.
+//  6. A node is held by one user at a time: asking for a held node fails.
+#pragma once
+
+#include "support/TFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BT_CACHE;
+
+// One cache buffer: a node's data and the cache's bookkeeping.
+class BtNode {
+public:
+    std::uint8_t* Data() { return data_; }
+    const std::uint8_t* Data() const { return data_; }
+    std::int32_t Number() const { return number_; }
+
+    // Set by the user once it has checked the node's content; cleared
+    // whenever the content is read anew from the file.
+    bool checked = false;
+
+private:
+    friend class BT_CACHE;
+    BtNode* bucketNext_ = nullptr;
+    BtNode* ringNext_ = nullptr;  // null while held
+    BtNode* ringPrev_ = nullptr;
+    bool changed_ = false;
+    std::int32_t number_ = 0;     // 0 = holds no numbered node
+    std::uint8_t* data_ = nullptr;
+};
+
+// What the store did, for benchmarks and tests.
+struct BtCacheStats {
+    std::int64_t nodeReads = 0;
+    std::int64_t nodeWrites = 0;
+    std::int64_t hits = 0;
+    std::int64_t misses = 0;
+    std::int64_t peakBytesInUse = 0;
+};
+
+class BT_CACHE {
+public:
+    static constexpr int kHeaderSize = 14;
+    static constexpr int kBufferOverhead = 22;  // counted per buffer against the budget
+    static constexpr int kBuckets = 256;
+
+    BT_CACHE(std::int16_t nodeSize, std::int32_t budget, std::int16_t growth);
+    virtual ~BT_CACHE();
+    BT_CACHE(const BT_CACHE&) = delete;
+    BT_CACHE& operator=(const BT_CACHE&) = delete;
+
+    // Modes: 0 read-write existing file; 1 the same, creating the file when
+    // it does not exist; 2 create empty (truncates); 3 read only.
+    bool Open(const char* path, std::int16_t mode);
+    bool Close();
+    bool IsOpen() const { return file_.IsOpen(); }
+
+    BtNode* GetNode(std::int32_t n);
+    BtNode* NewNode(std::int32_t& n);
+    bool ReleaseNode(BtNode* node, bool changed);
+    void MarkDirty(BtNode* node);
+    bool FreeNode(BtNode* node);
+    bool Flush();
+    bool Trim(std::int32_t target);  // -1 evicts everything
+    bool SetBudget(std::int32_t bytes);
+    void GetUserValues(std::int32_t& value1, std::int32_t& value2) const;
+    bool SetUserValues(std::int32_t value1, std::int32_t value2);
+    bool CheckReturned();
+
+    std::int32_t NodeCount() const { return nodeCount_; }  // nodes in the file
+    std::int32_t Budget() const { return budget_; }
+    std::int64_t BytesInUse() const { return bytesInUse_; }
+    const BtCacheStats& Stats() const { return stats_; }
+
+private:
+    static bool IsHeld(const BtNode* b) { return b->ringNext_ == nullptr; }
+    bool InFile(std::int32_t n) const { return n >= 1 && n <= nodeCount_; }
+
+    BtNode* ObtainBuffer();
+    BtNode* ReuseRingHead();
+    BtNode* AllocateBuffer();
+    void FreeBuffer(BtNode* b);
+    std::int32_t AllocateNodeNumber(std::uint8_t* data);
+    bool WriteBack(BtNode* b);
+
+    void RingAppend(BtNode* b);
+    void RingPrepend(BtNode* b);
+    void RingRemove(BtNode* b);
+    BtNode* BucketFind(std::int32_t n) const;
+    void BucketInsert(BtNode* b);
+    void BucketRemove(BtNode* b);
+
+    bool ReadNode(std::int32_t n, std::uint8_t* data);
+    bool WriteNode(std::int32_t n, const std::uint8_t* data);
+    bool ReadHeader();
+    bool WriteHeader();
+    bool SeekTo(std::int64_t position);
+    void FailOpen();
+
+    std::int16_t nodeSize_;
+    std::int32_t budget_;
+    std::int64_t bytesInUse_ = 0;
+    std::int16_t growth_;
+    TFile file_;
+    std::int32_t nodeCount_ = 0;     // whole nodes in the file
+
+    bool headerChanged_ = false;
+    std::int16_t headerNodeSize_;    // the header image, as in the file
+    std::int32_t freeHead_ = 0;
+    std::int32_t userValue1_ = 0;
+    std::int32_t userValue2_ = 0;
+
+    BtNode* buckets_[kBuckets] = {};
+    BtNode* ring_ = nullptr;         // head of the recency ring
+    BtCacheStats stats_;
+};
+
+// The index diagnostic stream: one line per problem, "#ERR> " + category +
+// text, shown to nobody. Only the last lines are kept.
+void IndexDiagnostic(const char* category, const std::string& text);
+std::vector<std::string> IndexDiagnosticLines();
+void ClearIndexDiagnostics();
