@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Dib.h"
 
 namespace {

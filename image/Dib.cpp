@@ -1,6 +1,6 @@
 #include "image/Dib.h"
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 DibInfoHeader DibInfoHeader::Read(const uint8_t* p)
 {

@@ -1,7 +1,7 @@
 #include "image/EmbeddedBitmap.h"
 
 #include "image/Bmp.h"
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 bool WriteEmbeddedBitmap(TFile& file, const TDib* dib)
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Gif.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "image/Palette.h"
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 const std::array<RgbColour, 256>& OrthoPaletteTable()
 {

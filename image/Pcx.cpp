@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Dib.h"
 
 namespace {

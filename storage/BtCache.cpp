@@ -1,6 +1,6 @@
 #include "storage/BtCache.h"
 
-#include "storage/IndexBytes.h"
+#include "support/ByteOrder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,6 @@
 #include <new>
 #include <sys/stat.h>
 
-using namespace index_bytes;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "storage/DataFile.h"
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "storage/FileLookup.h"
 #include "storage/Host.h"
 #include "storage/ResString.h"

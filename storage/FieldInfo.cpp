@@ -1,6 +1,6 @@
 #include "storage/FieldInfo.h"
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "storage/StoredForms.h"
 
 #include <algorithm>

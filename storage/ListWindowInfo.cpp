@@ -1,6 +1,6 @@
 #include "storage/ListWindowInfo.h"
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "storage/StoredForms.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "storage/SortIndex.h"
 
-#include "storage/IndexBytes.h"
+#include "support/ByteOrder.h"
 #include "storage/PackedDate.h"
 #include "support/Collate.h"
 #include "support/Number.h"
@@ -10,7 +10,6 @@
 
 using SortIndex = BTREE<KLXSortStruct>;
 
-using namespace index_bytes;
 
 namespace {
 

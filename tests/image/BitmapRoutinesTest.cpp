@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "image/Bmp.h"
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Dib.h"
 #include "image/Palette.h"
 #include "image/RowConvert.h"

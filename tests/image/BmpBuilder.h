@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/TDib.h"
 
 struct BmpBuilder {

@@ -9,7 +9,7 @@
 
 #include "ImageTestUtil.h"
 #include "image/Bmp.h"
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Dib.h"
 
 namespace fs = std::filesystem;

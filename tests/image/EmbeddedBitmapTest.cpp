@@ -7,7 +7,7 @@
 
 #include "ImageTestUtil.h"
 #include "image/Bmp.h"
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Dib.h"
 #include "image/EmbeddedBitmap.h"
 

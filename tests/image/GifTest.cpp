@@ -6,7 +6,7 @@
 
 #include "FormatSuite.h"
 #include "image/Bmp.h"
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Gif.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 
 DecodeResult DecodeWith(TBitmap_Base& reader, const std::string& path)
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FormatSuite.h"
-#include "image/ByteOrder.h"
+#include "support/ByteOrder.h"
 #include "image/Tga.h"
 
 namespace {

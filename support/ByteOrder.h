@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian numbers in byte buffers: every stored form of a picture is
-// packed and unpacked byte by byte, never through a structure's layout.
+// Little-endian numbers in byte buffers: the stored forms of the program's
+// files are packed and unpacked byte by byte, never through a structure's
+// layout.
 #include <cstdint>
 
 inline uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -23,3 +24,5 @@ inline void PutU32(uint8_t* p, uint32_t v)
     p[2] = uint8_t(v >> 16);
     p[3] = uint8_t(v >> 24);
 }
+inline void PutI16(uint8_t* p, int16_t v) { PutU16(p, uint16_t(v)); }
+inline void PutI32(uint8_t* p, int32_t v) { PutU32(p, uint32_t(v)); }
