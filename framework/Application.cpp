@@ -37,9 +37,11 @@ int TApplication::Run()
     return Status ? Status : MessageLoop();
 }
 
-bool TApplication::IdleAction(long)
+// The main window and its children run their idle work (the control bar
+// enables its buttons).
+bool TApplication::IdleAction(long idleCount)
 {
-    return false;
+    return MainWindow && MainWindow->GetHandle() && MainWindow->IdleAction(idleCount);
 }
 
 // Windows from the message's own up to the top see it first (accelerators,

@@ -28,7 +28,7 @@ private:
 
 } // namespace
 
-TButtonGadget::TButtonGadget(int bitmapId, int commandId, TType type, bool enabled, TState state, bool)
+TButtonGadget::TButtonGadget(int bitmapId, int commandId, TType type, bool enabled, TState state)
     : TGadget(commandId, None), BitmapId(bitmapId), Type(type), Enabled(enabled), State(state)
 {
 }

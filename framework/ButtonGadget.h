@@ -14,8 +14,7 @@ public:
     enum TType { Command, Exclusive, NonExclusive };
     enum TState { Up, Down, Indeterminate };
 
-    TButtonGadget(int bitmapId, int commandId, TType type = Command, bool enabled = false, TState state = Up,
-                  bool repeat = false);
+    TButtonGadget(int bitmapId, int commandId, TType type = Command, bool enabled = false, TState state = Up);
     ~TButtonGadget() override;
 
     int GetCommandId() const { return GetId(); }

@@ -2,6 +2,7 @@
 #include "framework/DecoratedFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -182,7 +183,9 @@ LRESULT TGadgetWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         MouseMessage(msg, lp);
         return 0;
     case WM_CAPTURECHANGED:
-        Captured = nullptr;
+        // Taken away while a button was held: it comes up without its command.
+        if (TGadget* gadget = std::exchange(Captured, nullptr))
+            gadget->LButtonUp(TPoint(-1, -1));
         break;
     }
     return TWindow::WindowProc(msg, wp, lp);

@@ -16,8 +16,3 @@ inline bool Contains(const TRect& r, const TPoint& p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
-
-inline TRect Inflated(const TRect& r, int dx, int dy)
-{
-    return TRect(r.left - dx, r.top - dy, r.right + dx, r.bottom + dy);
-}

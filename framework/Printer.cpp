@@ -39,6 +39,7 @@ std::unique_ptr<TPrintDC> TPrinter::MakeJobDC(TWindow* parent, TPrintout& printo
     return Data.TakeDC();
 }
 
+// A print-out without a first page starts no job at all.
 bool TPrinter::RunJob(TPrintDC& dc, TPrintout& printout)
 {
     int fromPage = 1, toPage = INT_MAX;
@@ -47,8 +48,14 @@ bool TPrinter::RunJob(TPrintDC& dc, TPrintout& printout)
 
     printout.BeginPrinting();
     printout.BeginDocument(fromPage, toPage, 0);
-    bool ok = dc.StartDoc(printout.GetTitle()) > 0;
+    bool ok = true, started = false;
     for (int page = fromPage; ok && page <= toPage && printout.HasPage(page); ++page) {
+        if (!started) {
+            started = true;
+            ok = dc.StartDoc(printout.GetTitle()) > 0;
+            if (!ok)
+                break;
+        }
         ok = dc.StartPage() > 0;
         if (!ok)
             break;
@@ -56,9 +63,9 @@ bool TPrinter::RunJob(TPrintDC& dc, TPrintout& printout)
         printout.PrintPage(page, rect, 0);
         ok = dc.EndPage() > 0;
     }
-    if (ok)
+    if (started && ok)
         ok = dc.EndDoc() > 0;
-    else
+    else if (started)
         dc.AbortDoc();
     printout.EndDocument();
     printout.EndPrinting();

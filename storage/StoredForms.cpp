@@ -1,4 +1,5 @@
 #include "storage/StoredForms.h"
+#include "support/ByteOrder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,27 +7,8 @@
 
 namespace {
 
-void PutU16(unsigned char* at, std::uint16_t v)
-{
-    at[0] = std::uint8_t(v);
-    at[1] = std::uint8_t(v >> 8);
-}
-
-void PutU32(unsigned char* at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = std::uint8_t(v >> (8 * i));
-}
-
 // A 16-bit value widened with its sign.
 void PutWide(unsigned char* at, int v) { PutU32(at, std::uint32_t(std::int32_t(std::int16_t(v)))); }
-
-std::uint16_t GetU16(const unsigned char* at) { return std::uint16_t(at[0] | at[1] << 8); }
-
-std::uint32_t GetU32(const unsigned char* at)
-{
-    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
-}
 
 // The low 16 bits of a widened value.
 std::int16_t GetNarrow(const unsigned char* at) { return std::int16_t(GetU16(at)); }
@@ -129,6 +111,38 @@ bool ReadSize(TSize& size, TFile& file)
 }
 
 bool WriteLong(const void* fourBytes, TFile& file) { return WriteAll(file, fourBytes, 4); }
+
+bool WriteU16(std::uint16_t value, TFile& file)
+{
+    std::uint8_t bytes[2];
+    PutU16(bytes, value);
+    return WriteAll(file, bytes, sizeof bytes);
+}
+
+bool WriteU32(std::uint32_t value, TFile& file)
+{
+    std::uint8_t bytes[4];
+    PutU32(bytes, value);
+    return WriteAll(file, bytes, sizeof bytes);
+}
+
+bool ReadU16(std::uint16_t& value, TFile& file)
+{
+    std::uint8_t bytes[2];
+    if (!ReadAll(file, bytes, sizeof bytes))
+        return false;
+    value = GetU16(bytes);
+    return true;
+}
+
+bool ReadU32(std::uint32_t& value, TFile& file)
+{
+    std::uint8_t bytes[4];
+    if (!ReadAll(file, bytes, sizeof bytes))
+        return false;
+    value = GetU32(bytes);
+    return true;
+}
 
 bool ReadLong(void* fourBytes, TFile& file)
 {

@@ -15,6 +15,8 @@
 //   StoredFont     82 bytes, see StoredFontLayout.
 #pragma once
 
+#include <cstdint>
+
 #include "support/FontData.h"
 #include "support/Geometry.h"
 #include "support/TFile.h"
@@ -36,6 +38,12 @@ bool ReadSize(TSize& size, TFile& file);
 
 bool WriteLong(const void* fourBytes, TFile& file);
 bool ReadLong(void* fourBytes, TFile& file);
+
+// Little-endian 16- and 32-bit numbers.
+bool WriteU16(std::uint16_t value, TFile& file);
+bool WriteU32(std::uint32_t value, TFile& file);
+bool ReadU16(std::uint16_t& value, TFile& file);
+bool ReadU32(std::uint32_t& value, TFile& file);
 
 // StoredFont, offsets in bytes (widened fields are i32 from i16):
 //   0 u32 flags       4 height   8 width   12 escapement   16 orientation

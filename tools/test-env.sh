@@ -19,7 +19,10 @@ stop_started() {
 trap stop_started EXIT INT TERM
 
 if [ -z "${DISPLAY:-}" ]; then
-  display=:97
+  # A display number no other X server holds.
+  n=97
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  display=:$n
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
   started="$started $!"
   export DISPLAY="$display"
@@ -29,7 +32,7 @@ if [ -z "${DISPLAY:-}" ]; then
   done
 fi
 
-if ! lpstat -d 2>/dev/null | grep -q 'system default destination'; then
+if ! lpstat -d 2>/dev/null | grep -q 'system default destination:'; then
   if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
     cupsd -f >"$logs/cupsd.log" 2>&1 &
     started="$started $!"
@@ -38,8 +41,8 @@ if ! lpstat -d 2>/dev/null | grep -q 'system default destination'; then
       sleep 0.1
     done
   fi
-  ppd=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF/ {print $1; exit}')
-  lpadmin -p PDF -v cups-pdf:/ -E ${ppd:+-m "$ppd"} >>"$logs/cupsd.log" 2>&1
+  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+  lpadmin -p PDF -v cups-pdf:/ -E ${ppd:+-P "$ppd"} >>"$logs/cupsd.log" 2>&1
   lpadmin -d PDF >>"$logs/cupsd.log" 2>&1
 fi
 

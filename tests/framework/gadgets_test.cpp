@@ -205,6 +205,15 @@ TEST_F(Gadgets, APressedButtonShowsItsHintAndSendsItsCommandWhenReleased)
     controlBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(600, 2));
     EXPECT_EQ(view->NewCount, 1);
 
+    // Another window takes the mouse while the button is held: it comes up
+    // without its command.
+    MouseOn(WM_LBUTTONDOWN, *Button(CmFileNew));
+    SetCapture(frame->GetHandle());
+    ReleaseCapture();
+    EXPECT_STREQ(statusBar->GetHintText(), "");
+    MouseOn(WM_LBUTTONUP, *Button(CmFileNew));
+    EXPECT_EQ(view->NewCount, 1);
+
     // A disabled button does nothing, not even its hint.
     MouseOn(WM_LBUTTONDOWN, *Button(CmInsertRecord));
     EXPECT_STREQ(statusBar->GetHintText(), "");

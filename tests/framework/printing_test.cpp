@@ -129,18 +129,17 @@ std::vector<Word> ReadPdfWords(const std::string& pdf)
     WaitForSingleObject(process.hProcess, 30000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    for (int tries = 0; tries < 50; ++tries) {
+    std::string html;
+    for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(tries ? 100 : 0));
         std::ifstream file(WindowsPath(out));
-        std::stringstream html;
-        html << file.rdbuf();
-        if (html.str().find("</html>") != std::string::npos) {
-            DeleteFileA(WindowsPath(out).c_str());
-            DeleteFileA(WindowsPath(pdf).c_str());
-            return ParseWords(html.str());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::stringstream text;
+        text << file.rdbuf();
+        html = text.str();
     }
-    return {};
+    DeleteFileA(WindowsPath(out).c_str());
+    DeleteFileA(WindowsPath(pdf).c_str());
+    return ParseWords(html);
 }
 
 std::string UniqueTitle(const char* name)
@@ -203,6 +202,36 @@ public:
     double OffsetX = 0, OffsetY = 0;
 };
 
+// Draws in the print-out engine's coordinates: one logical unit per
+// typographic point (72.27 to the inch), y downwards.
+class TPointsPrintout : public TPrintout {
+public:
+    TPointsPrintout(const std::string& title, bool hasPage) : TPrintout(title.c_str()), Pages(hasPage) {}
+    bool HasPage(int page) override { return Pages && page == 1; }
+    void PrintPage(int, TRect&, unsigned) override
+    {
+        TPrintDC& dc = *GetPrintDC();
+        const double perPointX = dc.GetDeviceCaps(LOGPIXELSX) / 72.27;
+        const double perPointY = dc.GetDeviceCaps(LOGPIXELSY) / 72.27;
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetViewportOrg(TPoint(0, 0));
+        dc.SetWindowOrg(TPoint(0, 0));
+        dc.SetWindowExt(TSize(int(32767 / perPointX), int(32767 / perPointY)));
+        dc.SetViewportExt(TSize(32767, 32767));
+        LOGFONTA logFont{};
+        logFont.lfHeight = -12;
+        lstrcpynA(logFont.lfFaceName, "Arial", LF_FACESIZE);
+        TFont font(logFont);
+        dc.SelectObject(font);
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+        dc.TextOut(TPoint(200, 300), "Punkte");
+        dc.RestoreObjects();
+    }
+
+private:
+    bool Pages;
+};
+
 class Printing : public ::testing::Test {
 protected:
     TApplication app{"Kartolix Version 3.21"};
@@ -217,6 +246,20 @@ TEST_F(Printing, TheDefaultPrinterIsKnownByName)
     EXPECT_STRNE(printer.GetSetup().GetDriverName(), "");
     EXPECT_STRNE(printer.GetSetup().GetOutputName(), "");
     EXPECT_NE(printer.GetSetup().GetDevMode(), nullptr);
+}
+
+TEST_F(Printing, SetupKeepsThePrinterOnCancelAndTakesTheChoiceOnOk)
+{
+    TPrinter printer;
+    const std::string device = printer.GetSetup().GetDeviceName();
+    int shown = 0;
+    answers.OnMessageBox([&](const std::string&, const std::string&) { return ++shown == 1 ? IDCANCEL : IDOK; });
+    printer.Setup(nullptr);
+    EXPECT_EQ(printer.GetSetup().GetDeviceName(), device);
+    printer.Setup(nullptr);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(printer.GetSetup().Error, 0u);
+    EXPECT_EQ(printer.GetSetup().GetDeviceName(), device) << "the one printer there is";
 }
 
 TEST_F(Printing, APrintedPageComesBackWithItsTextWhereItWasPrinted)
@@ -252,6 +295,35 @@ TEST_F(Printing, APrintedPageComesBackWithItsTextWhereItWasPrinted)
     EXPECT_GT(words[1].x, words[0].x + 50);
 }
 
+TEST_F(Printing, DrawingInPointsLandsAtThosePoints)
+{
+    TPrinter printer;
+    TPointsPrintout printout(UniqueTitle("Punkte"), true);
+    ASSERT_TRUE(printer.Print(nullptr, printout, false));
+    const std::string pdf = WaitForPdf(printout.GetTitle());
+    ASSERT_FALSE(pdf.empty());
+    const std::vector<Word> words = ReadPdfWords(pdf);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].text, "Punkte");
+    // 200 and 300 of 72.27 to the inch are 199.25 and 298.9 of the PDF's 72.
+    EXPECT_NEAR(words[0].x, 200 * 72 / 72.27, 1.5);
+    EXPECT_NEAR(words[0].y, 300 * 72 / 72.27, 4);
+}
+
+TEST_F(Printing, APrintoutWithoutPagesStartsNoJob)
+{
+    TPrinter printer;
+    TPointsPrintout printout(UniqueTitle("Leer"), false);
+    EXPECT_TRUE(printer.Print(nullptr, printout, false));
+    EXPECT_EQ(printer.GetError(), TPrinter::Ok);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((WindowsPath(PdfDirectory()) + "\\" + printout.GetTitle() + "*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE);
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
 TEST_F(Printing, ThePrintDialogComesFirstWhenAsked)
 {
     std::vector<std::string> captions;
@@ -262,7 +334,6 @@ TEST_F(Printing, ThePrintDialogComesFirstWhenAsked)
     TPrinter printer;
     TTestPrintout cancelled(UniqueTitle("Abbruch"));
     EXPECT_FALSE(printer.Print(nullptr, cancelled, true));
-    fprintf(stderr, "DEBUG error %lu seen %zu\n", printer.GetSetup().Error, answers.MessageBoxTexts().size());
     EXPECT_EQ(printer.GetError(), TPrinter::Cancelled);
     EXPECT_EQ(cancelled.Calls, (std::vector<std::string>{"GetDialogInfo"})) << "nothing printed";
     ASSERT_EQ(captions.size(), 1u) << "the print dialog, no error box";

@@ -1,0 +1,65 @@
+// Opening a document on any bytes as its data file: the header, the
+// conversion of older files, the index rebuild, then every record in index
+// order, a save and a close. Nothing may crash, and a document that opened
+// must save.
+#include "storage/DataManager.h"
+#include "storage/DocumentHost.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// One scratch directory per process, also the temporary directory of the
+// work copies; removed when the process ends.
+class Scratch {
+public:
+    Scratch() : dir_(std::filesystem::temp_directory_path() / ("kx_fuzz_documents_" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(dir_);
+        setenv("TMPDIR", dir_.string().c_str(), 1);
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+const Scratch& TheScratch()
+{
+    static const Scratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 256 * 1024)
+        return 0;
+    const std::string path = TheScratch().Path("Fuzz.KLX");
+    for (const char* ext : {".KLI", ".DSK", ".CLC", ".RPT", ".PRN", ".CLP", ".FIL"}) {
+        std::error_code ignored;
+        std::filesystem::remove(TheScratch().Path((std::string("Fuzz") + ext).c_str()), ignored);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                   std::streamsize(size));
+    TPlainDocumentOwner owner(path.c_str());
+    TKLXFileDataManager manager(&owner);
+    if (!manager.Open(nullptr))
+        return 0;
+    for (std::int32_t i = 0; i < manager.RecordCount(); ++i)
+        manager.ReadRecord(i, false);
+    if (!manager.Save())
+        std::abort();
+    return 0;
+}
