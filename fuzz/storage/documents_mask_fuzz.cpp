@@ -2,6 +2,7 @@
 // are read one after another until one is invalid; a template that reads
 // writes back a current one of 39332 bytes. Then the same bytes as a
 // background block.
+#include "fuzz/FuzzScratch.h"
 #include "storage/Background.h"
 #include "storage/MaskInfo.h"
 
@@ -14,26 +15,9 @@
 
 namespace {
 
-class Scratch {
-public:
-    Scratch() : dir_(std::filesystem::temp_directory_path() / ("kx_fuzz_mask_" + std::to_string(getpid())))
-    {
-        std::filesystem::create_directories(dir_);
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-private:
-    std::filesystem::path dir_;
-};
-
 std::string ScratchPath(const char* name)
 {
-    static const Scratch scratch;
+    static const FuzzScratch scratch("kx_fuzz_mask");
     return scratch.Path(name);
 }
 

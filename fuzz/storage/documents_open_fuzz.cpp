@@ -2,6 +2,7 @@
 // conversion of older files, the index rebuild, then every record in index
 // order, a save and a close. Nothing may crash, and a document that opened
 // must save.
+#include "fuzz/FuzzScratch.h"
 #include "storage/DataManager.h"
 #include "storage/DocumentHost.h"
 
@@ -15,28 +16,9 @@
 namespace {
 
 // One scratch directory per process, also the temporary directory of the
-// work copies; removed when the process ends.
-class Scratch {
-public:
-    Scratch() : dir_(std::filesystem::temp_directory_path() / ("kx_fuzz_documents_" + std::to_string(getpid())))
-    {
-        std::filesystem::create_directories(dir_);
-        setenv("TMPDIR", dir_.string().c_str(), 1);
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-private:
-    std::filesystem::path dir_;
-};
-
-const Scratch& TheScratch()
+const FuzzScratch& TheScratch()
 {
-    static const Scratch scratch;
+    static const FuzzScratch scratch("kx_fuzz_documents");
     return scratch;
 }
 

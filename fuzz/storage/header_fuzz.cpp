@@ -1,7 +1,7 @@
 // The reader of the data file's header, layouts and list appearances on any
 // bytes. What reads must keep its indices inside the 64 fields and its texts
 // terminated, and must write back a front that reads to the same bytes.
-#include "datafile_scratch.h"
+#include "fuzz/FuzzScratch.h"
 
 #include "storage/DataFile.h"
 

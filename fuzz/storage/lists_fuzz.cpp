@@ -1,5 +1,6 @@
 // The list-file reader on any bytes, as every list type. A list that reads
 // must write back a file that reads again to the same list.
+#include "fuzz/FuzzScratch.h"
 #include "storage/KLXMapFile.h"
 
 #include <cstdint>
@@ -14,23 +15,9 @@
 
 namespace {
 
-// One scratch directory per process, removed when it ends.
-class Scratch {
-public:
-    Scratch() : dir_(std::filesystem::temp_directory_path() / ("kx_fuzz_lists_" + std::to_string(getpid())))
-    {
-        std::filesystem::create_directories(dir_);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir_); }
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-private:
-    std::filesystem::path dir_;
-};
-
 std::string ScratchPath(const char* name)
 {
-    static const Scratch scratch;
+    static const FuzzScratch scratch("kx_fuzz_lists");
     return scratch.Path(name);
 }
 

@@ -1,7 +1,7 @@
 // The record head and value readers on any bytes. The first byte picks the
 // layout's type and flags and the buffer's mode; the rest is a record (head
 // and values) or a bare value area. Every value read must convert to text.
-#include "datafile_scratch.h"
+#include "fuzz/FuzzScratch.h"
 
 #include "image/DibBlock.h"
 #include "storage/DataFile.h"
