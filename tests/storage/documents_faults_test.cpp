@@ -233,7 +233,7 @@ TEST_F(FullDisk, ASaveToAFullDiskKeepsTheOldFilesWhole)
 TEST_F(FullDisk, AnAppendToAFullDiskIsReportedAndTakenBack)
 {
     const std::string path = MakeDocument(scratch.Path("Arbeit.KLX"), 3);
-    SetTempDirectory(disk);  // the work copies on the small disk
+    kx_test::SetTempDirectory(disk);  // the work copies on the small disk
     TestOwner owner(path.c_str());
     TKLXFileDataManager m(&owner);
     ASSERT_TRUE(m.Open(nullptr));
@@ -251,7 +251,7 @@ TEST_F(FullDisk, AnAppendToAFullDiskIsReportedAndTakenBack)
     ASSERT_TRUE(m.Reorganize());
     EXPECT_EQ(NamesInOrder(m), Names(0, count + 1));
     m.Close();
-    SetTempDirectory(scratch.Path("work"));
+    kx_test::SetTempDirectory(scratch.Path("work"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "storage/DataManager.h"
+#include "tests/common/ScratchDirectory.h"
 #include "storage/DocumentHost.h"
 #include "storage/Host.h"
 #include "storage/OpenDocuments.h"
@@ -26,50 +27,11 @@ namespace documents_test {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-inline void SetTempDirectory(const std::string& dir)
-{
-#ifdef _WIN32
-    _putenv_s("TMP", dir.c_str());
-    _putenv_s("TEMP", dir.c_str());
-#else
-    setenv("TMPDIR", dir.c_str(), 1);
-#endif
-}
-
 // A fresh directory, with a "work" directory inside it that serves as the
 // system's temporary directory while it lives.
-class Scratch {
+class Scratch : public kx_test::ScratchDirectory {
 public:
-    Scratch()
-    {
-        std::random_device seed;
-        old_ = fs::temp_directory_path().string();
-        dir_ = fs::temp_directory_path() / ("kx_documents_" + std::to_string(seed()));
-        fs::create_directories(dir_ / "work");
-        SetTempDirectory((dir_ / "work").string());
-    }
-    ~Scratch()
-    {
-        SetTempDirectory(old_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    // The files now in the work directory.
-    std::vector<std::string> WorkFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_ / "work"))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path dir_;
-    std::string old_;
+    Scratch() : ScratchDirectory("kx_documents_") {}
 };
 
 inline Bytes ReadBytes(const std::string& path)

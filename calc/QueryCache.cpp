@@ -1,0 +1,198 @@
+#include "calc/QueryCache.h"
+
+#include "calc/BuiltIns.h"
+#include "calc/ClipboardHost.h"
+#include "storage/DataManager.h"
+#include "storage/FileLookup.h"
+#include "storage/FileUtils.h"
+#include "storage/FileUtilsPlatform.h"
+#include "storage/Host.h"
+#include "storage/ResString.h"
+#include "support/TFile.h"
+
+#include <new>
+
+namespace {
+
+constexpr std::uint16_t OverwriteQuestionStart = 2652;  // "Die Datei "
+constexpr std::uint16_t OverwriteQuestionEnd = 2653;    // " existiert bereits. ..."
+constexpr std::uint16_t CannotOpenFile = 2715;          // "Kann Datei nicht öffnen!"
+constexpr std::uint16_t SaveFailed = 2785;              // "Fehler beim Speichern!"
+
+// A name beside path that names no file, for writing the new contents
+// before they take the old file's place.
+string SideName(const string& path)
+{
+    for (int n = 0;; ++n) {
+        string candidate = path + ("~kx" + std::to_string(n)).c_str();
+        if (!FileExists(candidate.c_str()))
+            return candidate;
+    }
+}
+
+// The file becomes exactly the bytes; a file that cannot be written whole
+// keeps what it held. An error message id, or 0.
+std::uint16_t WriteWholeFile(const string& path, const char* bytes, std::size_t length)
+{
+    const string side = SideName(path);
+    TFile file;
+    if (!file.Open(side.c_str(), TFile::Create))
+        return CannotOpenFile;
+    bool written = file.Write(bytes, length) == length && file.Flush() && !file.Error();
+    written = file.Close() && written;
+    if (written && platform::MoveOver(side.c_str(), path.c_str()))
+        return 0;
+    platform::RemoveFile(side.c_str());
+    return written ? CannotOpenFile : SaveFailed;
+}
+
+void ReportFileError(std::uint16_t id, const string& path)
+{
+    string text = LoadResString(id) + string(id == CannotOpenFile ? ":\n" : "\n") + path;
+    TheHost().ShowMessage(text.c_str(), nullptr, MsgBox::Ok | MsgBox::IconExclamation);
+}
+
+}  // namespace
+
+QX_QueryCache::QX_QueryCache(TKLXFileDataManager* manager) : manager_(manager)
+{
+    DefineNames();
+}
+
+QX_QueryCache::~QX_QueryCache()
+{
+    ClearCache();
+    DeliverFile();
+    DeliverClipboard();
+}
+
+void QX_QueryCache::DefineNames()
+{
+    manager_->CollectUsedFields();
+    for (std::uint16_t i = 0; i < manager_->UsedFieldCount; ++i) {
+        const std::uint16_t field = manager_->UsedFields[i];
+        string identifier;
+        MakeIdentifier(manager_->Head.Layouts[field].Title, identifier);
+        DefineField(identifier.c_str(), false, field);
+    }
+    DefineNumberVariable("PI", false, 3.141592653589793);
+    DefineTextVariable("CR", false, "\r\n");
+    DefineTextVariable("TAB", false, "\t");
+    DefineBuiltIns(*this);
+}
+
+bool QX_QueryCache::LoadRecord()
+{
+    ClearCache();
+    if (!manager_->ReadRecord(Position, false))
+        return false;
+    LoadedPosition = Position;
+    return true;
+}
+
+void QX_QueryCache::ClearCache()
+{
+    for (std::size_t n = 0; n < fieldTexts_.size(); ++n)
+        if (fetched_[n])
+            std::string().swap(fieldTexts_[n]);
+    fetched_.reset();
+}
+
+bool QX_QueryCache::WriteBack()
+{
+    if (!RecordChanged)
+        return true;
+    if (!manager_->UpdateRecord(ValuesPosition()))
+        return false;
+    RecordChanged = 0;
+    return true;
+}
+
+void QX_QueryCache::MoveTo(std::int32_t position)
+{
+    LoadedPosition = ValuesPosition();
+    Position = position;
+    LoadRecord();
+}
+
+const char* QX_QueryCache::GetFieldValue(const char** text, uint16_t index)
+{
+    *text = nullptr;
+    if (index >= KLXFieldCount)
+        return errBadFieldIndex;
+    if (!fetched_[index]) {
+        const char* fetched = nullptr;
+        if (const char* error = GetFieldText(&fetched, index))
+            return error;
+        try {
+            fieldTexts_[index] = fetched ? fetched : "";
+        } catch (const std::bad_alloc&) {
+            return errNoMemory;
+        }
+        fetched_.set(index);
+    }
+    *text = fieldTexts_[index].c_str();
+    return nullptr;
+}
+
+const char* QX_QueryCache::GetFieldText(const char** text, uint16_t index)
+{
+    *text = nullptr;
+    if (index >= KLXFieldCount)
+        return errBadFieldIndex;
+    if (const char* error = manager_->Values[index].GetText(fieldText_, manager_->Head.Layouts[index]))
+        return error;
+    *text = fieldText_.c_str();
+    return nullptr;
+}
+
+const char* QX_QueryCache::SetFieldValue(uint16_t index, const char* text)
+{
+    if (index >= KLXFieldCount)
+        return errBadFieldIndex;
+    if (!text)
+        text = "";
+    const KLXFieldInfoStruct& layout = manager_->Head.Layouts[index];
+    if (!CacheOnly) {
+        if (TestMode) {
+            if (!layout.Has(FieldFlag::Assignable))
+                return errReadOnlyField;
+        } else {
+            if (const char* error = manager_->Values[index].SetText(string(text), layout))
+                return error;
+            RecordChanged = 1;
+            if (!SortKeyChanged)
+                SortKeyChanged = IsSortKeyField(manager_->Head.Header.SortOrder, std::int16_t(index));
+        }
+    }
+    try {
+        fieldTexts_[index] = text;
+    } catch (const std::bad_alloc&) {
+        fetched_.reset(index);
+        return errNoMemory;
+    }
+    fetched_.set(index);
+    return nullptr;
+}
+
+void QX_QueryCache::DeliverFile()
+{
+    if (!FileBuffer || !FileBuffer->Data() || OutputFileName.length() == 0)
+        return;
+    if (FileExists(OutputFileName.c_str())) {
+        const string question =
+            LoadResString(OverwriteQuestionStart) + OutputFileName + LoadResString(OverwriteQuestionEnd);
+        if (TheHost().ShowMessage(question.c_str(), nullptr, MsgBox::YesNo | MsgBox::IconQuestion) !=
+            MsgBox::IdYes)
+            return;
+    }
+    if (const std::uint16_t error =
+            WriteWholeFile(OutputFileName, FileBuffer->Data(), std::size_t(FileBuffer->Length())))
+        ReportFileError(error, OutputFileName);
+}
+
+void QX_QueryCache::DeliverClipboard()
+{
+    if (ClipboardBuffer && ClipboardBuffer->Data())
+        TheClipboardHost().PutText(ClipboardBuffer->Data(), std::size_t(ClipboardBuffer->Length()));
+}

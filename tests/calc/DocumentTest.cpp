@@ -1,0 +1,565 @@
+// The calculation language on a real document: queries, calculations over
+// all records with their write-back, the three modes, the names a binding
+// defines, the fifteen built-in functions and the output delivered when a
+// binding ends.
+#include "CalcDocument.h"
+
+#include "calc/BuiltIns.h"
+#include "calc/ClipboardHost.h"
+#include "calc/QueryCache.h"
+#include "calc/SymbolTable.h"
+#include "storage/Host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace calc_document;
+
+namespace {
+
+const std::vector<Person> People = {
+    {"Meier", "brief1.txt", "1", "3.5", "meier.bmp", "7.3.1996", "rot"},
+    {"Albers", "", "0", "12", "", "1.1.2000", "blau"},
+    {"Zander", "brief3.txt", "1", "-0.126", "", "31.12.1999", "rot"},
+    {"Huber", "", "0", "", "", "", "gelb"},
+};
+// The names in index order (sorted by Name).
+const std::vector<std::string> Sorted = {"Albers", "Huber", "Meier", "Zander"};
+
+class RecordingClipboard : public QX_ClipboardHost {
+public:
+    RecordingClipboard() : previous_(SetClipboardHost(this)) {}
+    ~RecordingClipboard() override { SetClipboardHost(previous_); }
+
+    bool PutText(const char* text, std::size_t length) override
+    {
+        texts.emplace_back(text, length);
+        terminated.push_back(text[length] == '\0');
+        return true;
+    }
+    void Beep() override { ++beeps; }
+
+    std::vector<std::string> texts;
+    std::vector<bool> terminated;
+    int beeps = 0;
+
+private:
+    QX_ClipboardHost* previous_;
+};
+
+TDate fixedToday;
+TDate FixedToday() { return fixedToday; }
+
+// A text literal of the language holding text.
+std::string Literal(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CalcDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGlobalSymbolTable();
+        ASSERT_TRUE(MakeDocument(path, People));
+        ASSERT_TRUE(OpenDocument());
+    }
+    void TearDown() override { SetTodayFunction(nullptr); }
+
+    bool OpenDocument()
+    {
+        manager.reset();
+        manager = std::make_unique<TKLXFileDataManager>(&owner);
+        return manager->Open(nullptr);
+    }
+
+    // Saves, closes and opens the document again, so that what follows
+    // reads what is on disk.
+    void Reopen()
+    {
+        ASSERT_TRUE(manager->Save());
+        manager.reset();
+        ASSERT_TRUE(OpenDocument());
+    }
+
+    std::unique_ptr<QX_QueryCache> Bind(const char* statement)
+    {
+        auto cache = std::make_unique<QX_QueryCache>(manager.get());
+        EXPECT_EQ(cache->Compile(statement), nullptr) << statement;
+        return cache;
+    }
+
+    // A search: the names of the records the query selects.
+    std::vector<std::string> Select(const char* query)
+    {
+        auto cache = Bind(query);
+        cache->CacheOnly = 1;
+        std::vector<std::string> hits;
+        for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
+            cache->Position = i;
+            EXPECT_TRUE(cache->LoadRecord());
+            cache->RecordChanged = 0;
+            bool truth = false;
+            EXPECT_EQ(cache->Evaluate(truth), nullptr) << query;
+            if (truth)
+                hits.push_back(manager->Values[Name].Text.str());
+        }
+        return hits;
+    }
+
+    // A calculation over all records; the first error, or null.
+    const char* CalculateAll(const char* statement)
+    {
+        auto cache = Bind(statement);
+        for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
+            cache->Position = i;
+            cache->LoadRecord();
+            cache->RecordChanged = 0;
+            bool truth = false;
+            if (const char* error = cache->Evaluate(truth))
+                return error;
+            EXPECT_TRUE(cache->WriteBack());
+            cache->ClearCache();
+        }
+        if (cache->SortKeyChanged) {
+            EXPECT_TRUE(manager->Reorganize());
+        }
+        return nullptr;
+    }
+
+    // The value of a statement on the record at position, in the given modes.
+    std::string Value(const char* statement, std::int32_t position = 0, const char** error = nullptr)
+    {
+        auto cache = Bind(statement);
+        cache->Position = position;
+        cache->LoadRecord();
+        std::unique_ptr<char[]> text;
+        const char* failure = cache->EvaluateText(text);
+        if (error)
+            *error = failure;
+        else
+            EXPECT_EQ(failure, nullptr) << statement;
+        return failure ? std::string() : std::string(text.get());
+    }
+
+    // Field f of every record, in index order.
+    std::vector<std::string> Column(int field)
+    {
+        std::vector<std::string> texts;
+        for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
+            EXPECT_TRUE(manager->ReadRecord(i, false));
+            texts.push_back(manager->Values[field].Text.str());
+        }
+        return texts;
+    }
+
+    Scratch scratch;
+    std::string path = scratch.Path("Adressen.KLX");
+    RecordingHost host;
+    ScopedHost useHost{host};
+    RecordingClipboard clipboard;
+    TPlainDocumentOwner owner{path.c_str()};
+    std::unique_ptr<TKLXFileDataManager> manager;
+};
+
+TEST_F(CalcDocumentTest, QueriesSelectTheirRecords)
+{
+    const struct {
+        const char* query;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {"Name = \"Meier\";", {"Meier"}},
+        {"Brief = \"brief3.txt\";", {"Zander"}},
+        {"#Aktiv = 1;", {"Meier", "Zander"}},
+        {"#Betrag > 3;", {"Albers", "Meier"}},
+        {"#Betrag < 0;", {"Zander"}},
+        {"Foto = \"meier.bmp\";", {"Meier"}},
+        {"#Geboren >= 19991231;", {"Albers", "Zander"}},
+        {"#Geboren = -1;", {"Huber"}},
+        {"Farbe = \"rot\" und #Aktiv = 1;", {"Meier", "Zander"}},
+        {"#AktSatzNr = 2 oder #AktSatzNr = #LetzteSatzNr;", {"Huber", "Zander"}},
+        {"Name := \"Neu\"; Name = \"Neu\";", Sorted},
+        {"@0 = Feld[0];", Sorted},
+        {"0;", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Select(c.query), c.hits) << c.query;
+}
+
+TEST_F(CalcDocumentTest, FieldsReadInTheirTypesForms)
+{
+    // Meier is at position 2.
+    EXPECT_EQ(Value("Name & \"|\" & Brief & \"|\" & Aktiv & \"|\" & Betrag & \"|\" & Foto & \"|\" & "
+                    "Geboren & \"|\" & Farbe;",
+                    2),
+              "Meier|brief1.txt|1|3.50|meier.bmp|19960307|rot");
+    // Huber: no number is 0, no date -1.
+    EXPECT_EQ(Value("Betrag & \"|\" & Geboren;", 1), "0|-1");
+}
+
+TEST_F(CalcDocumentTest, CalculationOverAllRecordsIsOnDiskAfterwards)
+{
+    ASSERT_EQ(CalculateAll("Betrag := #Betrag + 1; Aktiv := 1; Geboren := \"1.2.2003\"; Name := Name & \"X\";"),
+              nullptr);
+    Reopen();
+    EXPECT_EQ(Column(Name), (std::vector<std::string>{"AlbersX", "HuberX", "MeierX", "ZanderX"}));
+    EXPECT_EQ(Column(Amount), (std::vector<std::string>{"13.00", "1.00", "4.50", "0.87"}));
+    EXPECT_EQ(Column(Active), (std::vector<std::string>{"1", "1", "1", "1"}));
+    EXPECT_EQ(Column(Born), (std::vector<std::string>{"1.2.2003", "1.2.2003", "1.2.2003", "1.2.2003"}));
+    EXPECT_EQ(manager->RecordCount(), 4);
+}
+
+TEST_F(CalcDocumentTest, ASortKeyAssignedIsReportedAndTheIndexRebuilt)
+{
+    // Everyone's name reversed in order: Albers becomes the last.
+    ASSERT_EQ(CalculateAll("wenn Name = \"Albers\" dann Name := \"Zz\";"), nullptr);
+    Reopen();
+    EXPECT_EQ(Column(Name), (std::vector<std::string>{"Huber", "Meier", "Zander", "Zz"}));
+}
+
+TEST_F(CalcDocumentTest, ModesDecideWhatAnAssignmentReaches)
+{
+    const struct {
+        const char* name;
+        std::uint16_t testMode, cacheOnly;
+        const char* statement;
+        const char* error;
+        bool changed;
+    } cases[] = {
+        {"normal", 0, 0, "Betrag := 5; Betrag;", nullptr, true},
+        {"normal, read-only", 0, 0, "Farbe := \"gelb\"; Farbe;", QX_ErrDefs::errReadOnlyField, false},
+        {"test", 1, 0, "Betrag := 5; Betrag;", nullptr, false},
+        {"test, read-only", 1, 0, "Farbe := \"gelb\"; Farbe;", QX_ErrDefs::errReadOnlyField, false},
+        {"cache only", 0, 1, "Betrag := 5; Betrag;", nullptr, false},
+        {"cache only, read-only", 0, 1, "Farbe := \"gelb\"; Farbe;", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(manager->ReadRecord(0, false));
+        const std::string before = manager->Values[Amount].Text.str();
+        auto cache = Bind(c.statement);
+        cache->TestMode = c.testMode;
+        cache->CacheOnly = c.cacheOnly;
+        cache->Position = 0;
+        ASSERT_TRUE(cache->LoadRecord());
+        std::unique_ptr<char[]> text;
+        EXPECT_EQ(cache->EvaluateText(text), c.error);
+        if (!c.error) {  // a later read sees the assignment
+            EXPECT_STREQ(text.get(), c.statement[0] == 'B' ? "5" : "gelb");
+        }
+        EXPECT_EQ(cache->RecordChanged != 0, c.changed);
+        EXPECT_TRUE(cache->WriteBack());
+        ASSERT_TRUE(manager->ReadRecord(0, false));
+        EXPECT_EQ(manager->Values[Amount].Text.str(), c.changed ? "5.00" : before);
+        EXPECT_EQ(manager->Values[Colour].Text.str(), "blau");
+        if (c.changed) {  // put it back for the next case
+            ASSERT_EQ(CalculateAll("wenn Name = \"Albers\" dann Betrag := 12;"), nullptr);
+        }
+    }
+}
+
+TEST_F(CalcDocumentTest, AQueryInCacheOnlyModeWritesNothing)
+{
+    const std::string work = manager->Path(TKLXFileDataManager::DataWorkPath).str();
+    const std::string before = ReadFile(work);
+    EXPECT_EQ(Select("Name := \"Neu\"; Betrag := 1; Farbe := \"x\"; Name = \"Neu\";"), Sorted);
+    EXPECT_EQ(ReadFile(work), before);
+    Reopen();
+    EXPECT_EQ(Column(Name), Sorted);
+}
+
+TEST_F(CalcDocumentTest, GlobalVariablesOutliveTheBinding)
+{
+    EXPECT_EQ(Value("global var zaehler := 40; zaehler;"), "40");
+    EXPECT_EQ(Value("zaehler := zaehler + 2; zaehler;"), "42");
+    EXPECT_EQ(Value("var lokal := 1; lokal;"), "1");
+    QX_QueryCache other(manager.get());
+    EXPECT_EQ(other.Compile("lokal;"), QX_ErrDefs::errUnknownIdent);
+}
+
+// After GeheZu the values belong to the record it loaded: they are written
+// back there, and what was assigned to the record left is kept.
+TEST_F(CalcDocumentTest, GeheZuWritesBackToTheRecordItsValuesBelongTo)
+{
+    const struct {
+        const char* statement;
+        std::vector<std::string> amounts;
+    } cases[] = {
+        {"wenn #AktSatzNr = 1 dann { GeheZu(3); Betrag := 99; }", {"12", "", "99.00", "-0.126"}},
+        {"wenn #AktSatzNr = 1 dann { Betrag := 50; GeheZu(3); Betrag := 99; }", {"50.00", "", "99.00", "-0.126"}},
+        // Beyond the last record the values stay those of the record left.
+        {"wenn #AktSatzNr = 1 dann { GeheZu(10); Betrag := #AktSatzNr; }", {"10.00", "", "3.5", "-0.126"}},
+        {"wenn #AktSatzNr = 4 dann { GeheZu(2); Betrag := #AktSatzNr; }", {"12", "2.00", "3.5", "-0.126"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        ASSERT_TRUE(MakeDocument(scratch.Path("GeheZu.KLX"), People));
+        TPlainDocumentOwner other(scratch.Path("GeheZu.KLX").c_str());
+        manager = std::make_unique<TKLXFileDataManager>(&other);
+        ASSERT_TRUE(manager->Open(nullptr));
+        ASSERT_EQ(CalculateAll(c.statement), nullptr);
+        EXPECT_EQ(Column(Amount), c.amounts);
+        EXPECT_EQ(Column(Name), Sorted);
+        manager.reset();
+        std::filesystem::remove(scratch.Path("GeheZu.KLX"));
+        std::filesystem::remove(scratch.Path("GeheZu.KLI"));
+    }
+}
+
+TEST_F(CalcDocumentTest, NamesOfTheBinding)
+{
+    EXPECT_EQ(Value("PI;"), "3.14159265358979312");
+    EXPECT_EQ(Value("\"a\" & CR & TAB;"), "a\r\n\t");
+    const char* error = nullptr;
+    Value("@40;", 0, &error);
+    EXPECT_EQ(error, QX_ErrDefs::errBadFieldIndex);
+    auto cache = Bind("@40;");
+    bool truth = false;
+    EXPECT_EQ(cache->Evaluate(truth), QX_ErrDefs::errBadFieldIndex);
+    EXPECT_EQ(cache->Evaluate(truth), QX_ErrDefs::errBadFieldIndex);
+}
+
+// Titles that make the same identifier, or one already taken: the first
+// meaning stays, and @ still reaches every field.
+TEST(CalcDocumentNames, TakenIdentifiersKeepTheirFirstMeaning)
+{
+    ResetGlobalSymbolTable();
+    Scratch scratch;
+    RecordingHost host;
+    ScopedHost useHost{host};
+    TPlainDocumentOwner owner(scratch.Path("Namen.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    const char* const titles[] = {"Vor name", "Vorname", "PI", "AktDatum", "wenn"};
+    for (int i = 0; i < 5; ++i) {
+        m.Head.Layouts[i].InUse = 1;
+        std::snprintf(m.Head.Layouts[i].Title, FieldTitleSize, "%s", titles[i]);
+        m.Values[i].Text = (std::string("wert") + char('0' + i)).c_str();
+    }
+    std::int32_t position = 0;
+    ASSERT_TRUE(m.AppendRecord(position, false));
+    QX_QueryCache cache(&m);
+    ASSERT_EQ(cache.Compile("Vorname & @1 & PI & AktDatum & @4;"), nullptr);
+    ASSERT_TRUE(cache.LoadRecord());
+    std::unique_ptr<char[]> text;
+    ASSERT_EQ(cache.EvaluateText(text), nullptr);
+    EXPECT_STREQ(text.get(), "wert0wert1wert2wert3wert4");
+    EXPECT_NE(cache.Compile("wenn;"), nullptr);  // a keyword stays a keyword
+}
+
+TEST_F(CalcDocumentTest, BuiltInFunctions)
+{
+    fixedToday = TDate(24, 12, 1996);
+    SetTodayFunction(FixedToday);
+    SearchWord = "Suchtext";
+    const struct {
+        const char* statement;
+        const char* value;
+    } cases[] = {
+        {"AktDatum;", "19961224"},
+        {"TextZuDatum(\"24.12.1996\");", "19961224"},
+        {"TextZuDatum(\"kein Datum\");", "-1"},
+        {"DatumZuText(19961224);", "24.12.1996"},
+        {"DatumZuText(\"19960105\");", "5.1.1996"},
+        {"DatumZuText(\"abc\");", "0.0.0"},
+        {"DatumZuText(TextZuDatum(\"24.12.1996\"));", "24.12.1996"},
+        {"TextZuZahl(\"3.14159\");", "3.141590"},
+        {"TextZuZahl(\"12,5\");", "12.000000"},
+        {"TextZuZahl(\"abc\");", "0.000000"},
+        {"TextZuZahl(\"  -2e3x\");", "-2000.000000"},
+        {"TageBis(\"24.12.\");", "0"},
+        {"TageBis(\"23.12.2050\");", "-1"},
+        {"TageBis(\"25.12.1900\");", "1"},
+        {"TageBis(\"1.1.\");", "-358"},
+        {"TageBis(\"31.2.\");", "0"},
+        {"TageBis(\"abc\");", "-1"},
+        {"AktSatzNr;", "1"},
+        {"LetzteSatzNr;", "4"},
+        {"FeldNr(\"Name\");", "1"},
+        {"FeldNr(\"bEtRaG\");", "4"},
+        {"FeldNr(\"FARBE\");", "7"},
+        {"FeldInhalt(3, 1);", "Meier"},
+        {"FeldInhalt(3, 6);", "19960307"},
+        {"FeldInhalt(AktSatzNr, 4);", "12.00"},
+        {"GeheZu(3) & AktSatzNr & Name;", "13Meier"},
+        {"SuchWort;", "Suchtext"},
+        {"AbbruchMitEscape & Meldungsfenster(\"Hallo\") & SchreibeInClipboard(\"x\");", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Value(c.statement), c.value) << c.statement;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.str(), "Hallo");
+    EXPECT_EQ(host.messages[0].style, MsgBox::Ok | MsgBox::IconInformation);
+    SearchWord = "";
+}
+
+TEST_F(CalcDocumentTest, BuiltInFunctionFailures)
+{
+    const struct {
+        const char* statement;
+        const char* error;
+    } cases[] = {
+        {"GeheZu(0);", QX_ErrDefs::errBadFieldIndex},
+        {"GeheZu(\"abc\");", QX_ErrDefs::errBadFieldIndex},
+        {"FeldNr(\"Unbekannt\");", QX_ErrDefs::errBadFieldIndex},
+        {"FeldInhalt(1, 0);", QX_ErrDefs::errBadFieldIndex},
+        {"FeldInhalt(1, 65);", QX_ErrDefs::errBadFieldIndex},
+        {"FeldInhalt(1, 65537);", QX_ErrDefs::errBadFieldIndex},  // not field 0 in 16 bits
+        {"FeldInhalt(1, 8);", QX_ErrDefs::errBadFieldIndex},      // not in use
+        {"FeldInhalt(5, 1);", QX_ErrDefs::errBadFieldIndex},
+        {"FeldInhalt(99999999999, 1);", QX_ErrDefs::errBadFieldIndex},
+    };
+    for (const auto& c : cases) {
+        const char* error = nullptr;
+        Value(c.statement, 0, &error);
+        EXPECT_EQ(error, c.error) << c.statement;
+    }
+}
+
+TEST_F(CalcDocumentTest, TageBisCountsWithinTheCurrentYear)
+{
+    SetTodayFunction(FixedToday);
+    const struct {
+        TDate today;
+        const char* date;
+        const char* days;
+    } cases[] = {
+        {TDate(1, 1, 1997), "31.12.", "364"},
+        {TDate(1, 1, 1996), "31.12.1850", "365"},  // a leap year
+        {TDate(31, 12, 1997), "1.1.", "-364"},
+        {TDate(1, 3, 1997), "29.2.", "0"},  // no such day this year
+        {TDate(1, 3, 1996), "29.2.", "-1"},
+    };
+    for (const auto& c : cases) {
+        fixedToday = c.today;
+        EXPECT_EQ(Value((std::string("TageBis(\"") + c.date + "\");").c_str()), c.days) << c.date;
+    }
+}
+
+TEST_F(CalcDocumentTest, FeldInhaltReadsTheStoredValueNotTheAssignedOne)
+{
+    EXPECT_EQ(Value("Betrag := 77; FeldInhalt(AktSatzNr, 4) & \"/\" & Betrag;"), "12.00/77");
+}
+
+TEST_F(CalcDocumentTest, AbbruchMitEscapeStopsTheRunAtThatRecord)
+{
+    host.stopAtCheck = 3;
+    auto cache = Bind("AbbruchMitEscape; Betrag := 1;");
+    std::int32_t stoppedAt = -1;
+    for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
+        cache->Position = i;
+        cache->LoadRecord();
+        cache->RecordChanged = 0;
+        bool truth = false;
+        if (const char* error = cache->Evaluate(truth)) {
+            EXPECT_EQ(error, QX_ErrDefs::errUserAbort);
+            stoppedAt = i;
+            break;
+        }
+        EXPECT_TRUE(cache->WriteBack());
+    }
+    EXPECT_EQ(stoppedAt, 2);
+    EXPECT_EQ(Column(Amount), (std::vector<std::string>{"1.00", "1.00", "3.5", "-0.126"}));
+}
+
+TEST_F(CalcDocumentTest, SchreibeInDateiWritesTheFirstFileNamed)
+{
+    const std::string first = scratch.Path("aus1.txt"), second = scratch.Path("aus2.txt");
+    {
+        auto cache = Bind(("SchreibeInDatei(" + Literal(first) + ", Name & TAB); SchreibeInDatei(" +
+                           Literal(second) + ", 1/3);").c_str());
+        bool truth = false;
+        for (std::int32_t i = 0; i < 2; ++i) {
+            cache->Position = i;
+            cache->LoadRecord();
+            ASSERT_EQ(cache->Evaluate(truth), nullptr);
+        }
+        EXPECT_FALSE(std::filesystem::exists(first));  // delivered when the binding ends
+    }
+    EXPECT_EQ(ReadFile(first), "Albers\t0.333333333333333333Huber\t0.333333333333333333");
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(clipboard.texts.empty());
+}
+
+TEST_F(CalcDocumentTest, SchreibeInDateiAsksBeforeReplacingAFile)
+{
+    const std::string file = scratch.Path("da.txt");
+    host.buttons = {MsgBox::IdNo, MsgBox::IdYes};
+    for (int answer : host.buttons) {
+        std::ofstream(file, std::ios::binary) << "alt";
+        host.messages.clear();
+        Value(("SchreibeInDatei(" + Literal(file) + ", \"neu\");").c_str());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text.str(),
+                  "Die Datei " + file + " existiert bereits. Soll ich sie \xFC" "berschreiben?");
+        EXPECT_EQ(host.messages[0].style, MsgBox::YesNo | MsgBox::IconQuestion);
+        EXPECT_EQ(ReadFile(file), answer == MsgBox::IdYes ? "neu" : "alt");
+    }
+}
+
+TEST_F(CalcDocumentTest, SchreibeInDateiReportsAFileItCannotWrite)
+{
+    const std::string file = scratch.Path("fehlt/aus.txt");
+    Value(("SchreibeInDatei(" + Literal(file) + ", \"x\");").c_str());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.str(), "Kann Datei nicht \xF6" "ffnen!:\n" + file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CalcDocumentTest, SchreibeInClipboardDeliversTerminatedText)
+{
+    Value("SchreibeInClipboard(1/3); SchreibeInClipboard(CR);");
+    // Exactly the first block's 64000 bytes, and then more than it.
+    Value("var i := 0; solange i < 6400 mache { SchreibeInClipboard(\"0123456789\"); i := i + 1; }");
+    Value("var i := 0; solange i < 6401 mache { SchreibeInClipboard(\"0123456789\"); i := i + 1; }");
+    Value("1;");  // no call: the clipboard is left alone
+    ASSERT_EQ(clipboard.texts.size(), 3u);
+    EXPECT_EQ(clipboard.texts[0], "0.333333333333333333\r\n");
+    EXPECT_EQ(clipboard.texts[1].size(), 64000u);
+    EXPECT_EQ(clipboard.texts[2].size(), 64010u);
+    EXPECT_EQ(clipboard.texts[2].substr(63990), "01234567890123456789");
+    for (bool terminated : clipboard.terminated)
+        EXPECT_TRUE(terminated);
+    EXPECT_EQ(clipboard.beeps, 0);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(CalcDocumentEmpty, AnEmptyDocumentHasNoRecords)
+{
+    ResetGlobalSymbolTable();
+    Scratch scratch;
+    RecordingHost host;
+    ScopedHost useHost{host};
+    ASSERT_TRUE(MakeDocument(scratch.Path("Leer.KLX"), {}));
+    TPlainDocumentOwner owner(scratch.Path("Leer.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    QX_QueryCache cache(&m);
+    ASSERT_EQ(cache.Compile("LetzteSatzNr & \"/\" & FeldInhalt(1, 1);"), nullptr);
+    EXPECT_FALSE(cache.LoadRecord());
+    std::unique_ptr<char[]> text;
+    EXPECT_EQ(cache.EvaluateText(text), QX_ErrDefs::errBadFieldIndex);
+    ASSERT_EQ(cache.Compile("LetzteSatzNr;"), nullptr);
+    ASSERT_EQ(cache.EvaluateText(text), nullptr);
+    EXPECT_STREQ(text.get(), "0");
+}
+
+}  // namespace
