@@ -1,0 +1,21 @@
+# The database program's shell: application, frame, document windows,
+# common dialogs, About box, system information and the program's host;
+# the portable texts and rules build natively too. KARTOLIX.EXE is the
+# entry over it.
+kx_library(kx_app
+  SOURCES ShellText.cpp
+  WIN32_SOURCES App.cpp Frame.cpp ProgramObjects.cpp UserAbort.cpp Win32Host.cpp CommonDialogs.cpp AboutDlg.cpp
+                ShellView.cpp SystemInfo.cpp Main.cpp
+  LIBS kx_framework_ui kx_framework kx_storage_docview kx_storage_documents kx_storage_utils kx_image kx_image_base kx_highedit kx_support ${KX_WIN32_LIBS})
+
+if(WIN32)
+  add_executable(KARTOLIX WIN32 WinMain.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc)
+  target_include_directories(KARTOLIX PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
+  target_compile_options(KARTOLIX PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KX_WARNINGS}>)
+  target_link_libraries(KARTOLIX PRIVATE kx_app)
+  # GETHANDLEFROMFILE is exported by name, its entry pulled from the image library.
+  target_link_options(KARTOLIX PRIVATE
+    -Wl,--undefined=GetHandleFromFileExport ${CMAKE_SOURCE_DIR}/image/win32/KartolixExports.def)
+  set_target_properties(KARTOLIX PROPERTIES OUTPUT_NAME KARTOLIX SUFFIX .EXE
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endif()
