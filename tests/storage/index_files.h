@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,13 +52,16 @@ inline int Get16(const Bytes& b, std::size_t at)
     return std::int16_t(std::uint16_t(b[at] | b[at + 1] << 8));
 }
 
-// A directory of its own for each test, removed afterwards.
+// A directory of its own for each test and process (other builds may run
+// the same tests at the same time), removed afterwards.
 class IndexFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "kx_index_" + std::string(info->test_suite_name()) + "_" + info->name();
+        // A random part too: runs side by side never share a directory.
+        std::string name = "kx_index_" + std::to_string(std::random_device()()) + "_" +
+                           std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/')
                 c = '_';
