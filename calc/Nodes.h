@@ -50,8 +50,6 @@ public:
     // Takes the value's type and contents; cannot fail.
     const char* Assign(const QX_Expression* value) const override;
 
-    const QX_VariableEntry* Entry() const { return entry_; }
-
 private:
     QX_VariableEntry* entry_;
 };
@@ -89,8 +87,6 @@ public:
     std::ostream& Print(std::ostream& out, uint16_t level) const override;
     const char* Assign(const QX_Expression* value) const override;
 
-    uint16_t Index() const { return index_; }
-
 private:
     QueryExpr* host_;
     uint16_t index_;
@@ -126,8 +122,6 @@ public:
 
     // Name "(", the operand one level deeper, ")".
     std::ostream& Print(std::ostream& out, uint16_t level) const override;
-
-    const QX_Expression* Operand() const { return operand_; }
 
 protected:
     QX_Expression* operand_;
@@ -197,9 +191,6 @@ public:
     // Name "(", both operands one level deeper (a missing one prints
     // nothing), ")".
     std::ostream& Print(std::ostream& out, uint16_t level) const override;
-
-    const QX_Expression* Left() const { return left_; }
-    const QX_Expression* Right() const { return right_; }
 
 protected:
     // Takes the left operand out of the node (for deleting long chains).

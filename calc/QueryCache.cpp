@@ -177,8 +177,11 @@ const char* QX_QueryCache::SetFieldValue(uint16_t index, const char* text)
 
 void QX_QueryCache::DeliverFile()
 {
-    if (!FileBuffer || !FileBuffer->Data() || OutputFileName.length() == 0)
+    if (!FileBuffer || !FileBuffer->Data())
         return;
+    // The collected text is lost without a file to hold it: say so.
+    if (OutputFileName.length() == 0)
+        return ReportFileError(CannotOpenFile, OutputFileName);
     if (FileExists(OutputFileName.c_str())) {
         const string question =
             LoadResString(OverwriteQuestionStart) + OutputFileName + LoadResString(OverwriteQuestionEnd);

@@ -25,11 +25,14 @@ const char* EvaluateCondition(const QX_Expression& condition, bool& truth) {
 }
 
 // A loop whose condition never changes would freeze the program: every so
-// many rounds the loop takes the stop test, and Esc or Enter ends it.
+// many rounds the loops take the stop test, and Esc or Enter ends them. The
+// rounds of all loops count together, so that loops nested in a long run
+// take it as often as a single one.
 constexpr unsigned kRoundsBetweenStopTests = 256;
+unsigned loopRounds = 0;
 
-const char* CheckLoopStop(unsigned& rounds) {
-    if (++rounds % kRoundsBetweenStopTests != 0) return nullptr;
+const char* CheckLoopStop() {
+    if (++loopRounds % kRoundsBetweenStopTests != 0) return nullptr;
     bool stop = false;
     TheHost().CheckUserAbort(stop);
     return stop ? QX_ErrDefs::errUserAbort : nullptr;
@@ -128,8 +131,8 @@ std::ostream& QX_SeqExpr::Print(std::ostream& out, uint16_t level) const {
 // ---- loops ----
 
 const char* QX_WhileExpr::Evaluate(QX_Expression**) const {
-    for (unsigned rounds = 0;; ) {
-        if (const char* error = CheckLoopStop(rounds)) return error;
+    for (;;) {
+        if (const char* error = CheckLoopStop()) return error;
         bool truth = false;
         if (const char* error = EvaluateCondition(*left_, truth)) return error;
         if (!truth) return nullptr;
@@ -139,8 +142,8 @@ const char* QX_WhileExpr::Evaluate(QX_Expression**) const {
 }
 
 const char* QX_RepeatExpr::Evaluate(QX_Expression**) const {
-    for (unsigned rounds = 0;; ) {
-        if (const char* error = CheckLoopStop(rounds)) return error;
+    for (;;) {
+        if (const char* error = CheckLoopStop()) return error;
         QX_Owned body;
         if (const char* error = QX_EvaluateStatement(left_, body)) return error;
         bool truth = false;

@@ -102,9 +102,7 @@ public:
     uint16_t SymbolCount() const { return symbolCount_; }
     uint16_t BucketCount() const { return bucketCount_; }
     const QX_FunctionEntry* Functions() const { return functions_; }
-    const QX_VariableEntry* Variables() const { return variables_; }
     const QX_FieldEntry* Fields() const { return fields_; }
-    const MemStack& Pool() const { return pool_; }
 
 private:
     QX_Symbol* FindHere(const char* name, uint16_t hash) const;

@@ -23,7 +23,6 @@ void TBitmap_Base::ReleaseDib()
 
 DibBlock TBitmap_Base::TakeDib()
 {
-    OwnsBitmap = false;
     DibBlock dib = std::move(Dib_);
     ReleaseDib();
     return dib;
@@ -32,7 +31,6 @@ DibBlock TBitmap_Base::TakeDib()
 void TBitmap_Base::Reset()
 {
     ReleaseDib();
-    OwnsBitmap = true;
     ColourCount = Width = Height = 0;
     BitCount = 0;
     HeaderLength = 40;
@@ -55,6 +53,7 @@ void TBitmap_Base::ComputeSizes()
 }
 
 uint32_t TBitmap_Base::RowBytes() const { return uint32_t(DibRowBytes(BitCount, Width)); }
+uint32_t TBitmap_Base::RowBytesOfHeight() const { return uint32_t(DibRowBytes(BitCount, Height)); }
 
 uint8_t* TBitmap_Base::RowAddress(int32_t row) const
 {
@@ -141,7 +140,6 @@ ImageResult TBitmap_Base::LoadFile(const char* path)
 ImageResult TBitmap_Base::Load(TFile& file, const char* options)
 {
     ReleaseDib();
-    OwnsBitmap = true;
     if (!file.IsOpen())
         return ImageCannotOpen;
     return ReadInto(file, options);
@@ -225,6 +223,16 @@ int TBitmap_Base::AHEAD::Next(TFile& file)
 }
 
 // --- byte ranges -----------------------------------------------------------
+
+void StoreRgbEntries(const uint8_t* rgb, uint8_t* colourTable, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i, rgb += 3, colourTable += 4) {
+        colourTable[0] = rgb[2];
+        colourTable[1] = rgb[1];
+        colourTable[2] = rgb[0];
+        colourTable[3] = 0;
+    }
+}
 
 void InvertBytes(uint8_t* address, uint32_t count)
 {

@@ -44,7 +44,8 @@ public:
     // The same for a file the caller keeps open, with reader options.
     virtual ImageResult Load(TFile& file, const char* options);
 
-    // Frees the bitmap when the object owns it.
+    // Frees the bitmap the object holds. The object owns its bitmap until
+    // TakeDib hands it out; nothing of it stays behind then.
     void ReleaseDib();
     // Hands the bitmap to the caller: the object no longer owns it.
     DibBlock TakeDib();
@@ -53,6 +54,9 @@ public:
     void ComputeSizes();
     static int16_t PaletteEntries(int bitCount);
     uint32_t RowBytes() const;
+    // The row length of the bitmap turned a quarter: rows as long as the
+    // picture is high.
+    uint32_t RowBytesOfHeight() const;
     // Start of row `row` counted from the bottom (0 = first row in memory), or
     // null when there is no bitmap or the row lies outside the picture.
     uint8_t* RowAddress(int32_t row) const;
@@ -88,7 +92,6 @@ public:
     };
 
 protected:
-    bool OwnsBitmap = true;
     int32_t ColourCount = 0;
     int32_t Width = 0;
     int32_t Height = 0;
@@ -121,6 +124,8 @@ private:
     void FillHeader();
 };
 
+// Colour-table entries (blue, green, red, 0) from `count` triples red, green, blue.
+void StoreRgbEntries(const uint8_t* rgb, uint8_t* colourTable, uint32_t count);
 // Invert every byte of, or fill with one value, a byte range.
 void InvertBytes(uint8_t* address, uint32_t count);
 void FillBytes(uint8_t* address, uint8_t value, uint32_t count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "support/ByteOrder.h"
 
@@ -107,12 +108,7 @@ ImageResult TGIF::ReadPalette(TFile& file, uint8_t* colourTable)
     int32_t entries = Frame.localTablePresent ? Frame.coloursInUse : GlobalTableEntries;
     if (entries == 0 || entries > ColourCount)
         entries = ColourCount;
-    for (int32_t i = 0; i < entries; ++i) {
-        colourTable[4 * i] = table[3 * i + 2];
-        colourTable[4 * i + 1] = table[3 * i + 1];
-        colourTable[4 * i + 2] = table[3 * i];
-        colourTable[4 * i + 3] = 0;
-    }
+    StoreRgbEntries(table, colourTable, uint32_t(entries));
     if (Frame.transparent) {
         if (Frame.transparentIndex > 255)
             Frame.transparentIndex = 255;
@@ -232,10 +228,11 @@ ImageResult TGIF::ReadImage(TFile& file)
         Frame.localTablePresent = 0;
     }
 
+    // One byte per pixel, and room behind; no buffer beyond the size limit.
     const uint64_t pixelCount = uint64_t(width) * height;
-    if (pixelCount + 256 > DibBlock::SizeLimit())
+    PixelBuffer = DibBlock::Allocate(pixelCount + 256, true);
+    if (!PixelBuffer)
         return ImageNoMemory;
-    PixelBuffer.assign(size_t(pixelCount + 256), 0);
     ImageResult result = DecodeLzw(file, uint32_t(pixelCount));
     if (result != ImageOk)
         return result;
@@ -260,8 +257,7 @@ ImageResult TGIF::ReadImage(TFile& file)
     Frame.top = uint16_t(top);
 
     CopyRows(width, height, visibleWidth);
-    PixelBuffer.clear();
-    PixelBuffer.shrink_to_fit();
+    PixelBuffer.Reset();
     return ReadPalette(file, ColourTableAddress);
 }
 
@@ -273,7 +269,7 @@ void TGIF::CopyRows(uint32_t imageWidth, uint32_t imageHeight, uint32_t visibleW
     for (uint32_t r = 0; r < Frame.height; ++r) {
         uint8_t* row = RowAddress(Height - 1 - int32_t(Frame.top + r));
         const uint32_t source = Frame.interlaced ? InterlacedRow(r, imageHeight) : r;
-        const uint8_t* from = &PixelBuffer[size_t(source) * imageWidth];
+        const uint8_t* from = PixelBuffer.Data() + size_t(source) * imageWidth;
         for (uint32_t x = 0; x < visibleWidth; ++x) {
             const uint32_t column = Frame.left + x;
             const uint8_t index = from[x] & mask;
@@ -322,7 +318,7 @@ ImageResult TGIF::DecodeLzw(TFile& file, uint32_t pixelCount)
     uint64_t output = 0;
     auto emit = [&](uint8_t byte) {
         if (output < pixelCount)
-            PixelBuffer[OutputPosition++] = byte;
+            PixelBuffer.Data()[OutputPosition++] = byte;
         ++output;
     };
 

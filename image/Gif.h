@@ -15,7 +15,6 @@
 // The reader decodes the first image into a bitmap as large as the logical
 // screen, 1 bit for a table size field 0, 4 bits for 1-3, 8 bits for 4-7.
 #include <cstdint>
-#include <vector>
 
 #include "image/BitmapBase.h"
 #include "image/TDib.h"
@@ -76,7 +75,7 @@ private:
     void CopyRows(uint32_t imageWidth, uint32_t imageHeight, uint32_t visibleWidth);
     int TableBitsFor(int count) const;
 
-    std::vector<uint8_t> PixelBuffer;
+    DibBlock PixelBuffer;
     uint32_t OutputPosition = 0;
     int16_t MinimumCodeSize = 0;
     int16_t CodeSize = 0;

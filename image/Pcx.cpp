@@ -24,16 +24,6 @@ int16_t BitCountOf(uint8_t bits, uint8_t planes)
     return 0;
 }
 
-void StoreRgbEntries(const uint8_t* rgb, uint8_t* colourTable, uint32_t count)
-{
-    for (uint32_t i = 0; i < count; ++i, rgb += 3, colourTable += 4) {
-        colourTable[0] = rgb[2];
-        colourTable[1] = rgb[1];
-        colourTable[2] = rgb[0];
-        colourTable[3] = 0;
-    }
-}
-
 } // namespace
 
 TPCX::TPCX() : TBitmap_Base("ZSoft PCX", "PCX") {}

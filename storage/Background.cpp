@@ -2,10 +2,9 @@
 
 #include "image/EmbeddedBitmap.h"
 #include "image/LoadPicture.h"
-#include "storage/StoredForms.h"
-#include "support/ByteOrder.h"
 #include "storage/FileLookup.h"
 #include "storage/StoredForms.h"
+#include "support/ByteOrder.h"
 
 #include <cstring>
 #include <vector>
@@ -46,6 +45,7 @@ TBackground& TBackground::operator=(const TBackground& other)
     Color2 = other.Color2;
     FileName = other.FileName;
     Dib = other.Dib ? CopyPicture(*other.Dib) : nullptr;
+    pictureName_ = other.pictureName_;
     return *this;
 }
 
@@ -71,8 +71,10 @@ bool TBackground::Read(TFile& file)
     if (ok && read.IsPictureKind()) {
         if (read.Flags & LinkedPicture)
             read.LoadBitmap();
-        else if (used < read.Length)
+        else if (used < read.Length) {
             read.Dib = TakePicture(ReadEmbeddedBitmap(file));
+            read.pictureName_ = read.FileName;
+        }
     }
     if (read.Length > 0)
         file.Seek(start + read.Length);
@@ -109,18 +111,21 @@ bool TBackground::Write(TFile& file)
 
 bool TBackground::LoadBitmap()
 {
-    Dib.reset();
     if (FileName.is_null() || !LocateFile(FileName))
         return false;
     std::vector<char> name(FileName.c_str(), FileName.c_str() + FileName.length() + 1);
-    Dib = TakePicture(GETHANDLEFROMFILE(name.data()));
-    return Dib != nullptr;
+    std::unique_ptr<TDib> picture = TakePicture(GETHANDLEFROMFILE(name.data()));
+    if (!picture)
+        return false;
+    Dib = std::move(picture);
+    pictureName_ = FileName;
+    return true;
 }
 
 void TBackground::UpdateResources()
 {
-    if (IsPictureKind())
-        LoadBitmap();
-    else
+    if (!IsPictureKind())
         Dib.reset();
+    else if (!Dib || pictureName_ != FileName)
+        LoadBitmap();
 }

@@ -54,11 +54,13 @@ public:
     // not every byte went through.
     virtual bool Write(TFile& file);
 
-    // Drops the picture and, when FileName names a picture that can be
-    // found (it may move to the program's drive) and loaded, takes it.
+    // Takes the picture FileName names when it can be found (the name may
+    // move to the program's drive) and loaded; otherwise the picture held
+    // stays, so that an embedded one outlives its source file.
     bool LoadBitmap();
     // After a change of kind: a picture kind loads its picture from
-    // FileName, every other kind drops it.
+    // FileName unless it holds the one of that name already; every other
+    // kind drops it.
     void UpdateResources();
 
     bool HasPicture() const { return Dib != nullptr; }
@@ -75,4 +77,7 @@ public:
     std::uint16_t Pattern = 0;
     std::unique_ptr<TDib> Dib;  // owned; the picture of kinds 3 and 6
     std::uint8_t Reserved[16] = {};
+
+private:
+    string pictureName_;  // the FileName the picture held came from
 };

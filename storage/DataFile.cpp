@@ -94,7 +94,7 @@ void CheckIndices(KLXFileHeader& h, int entries)
         if (h.TabOrder[i] >= KLXFieldCount)
             h.TabOrder[i] = defaults.TabOrder[i];
         if (h.ListColumns[i] >= KLXFieldCount)
-            h.ListColumns[i] = 0;
+            h.ListColumns[i] = defaults.ListColumns[i];
     }
     if (h.ListColumnCount > entries)
         h.ListColumnCount = std::uint16_t(entries);

@@ -228,6 +228,11 @@ bool TKLXFileDataManager::OpenIndex(bool dataExisted, bool& rebuild)
     if (indexExists && !CopyWhole(indexFile, paths_[IndexWorkPath]))
         indexExists = false;
     index_ = std::make_unique<KLXSortIndex>(paths_[IndexWorkPath].c_str(), indexExists ? 0 : 2);
+    // An index that cannot be read is built again from the records.
+    if (indexExists && !index_->IsOpen()) {
+        index_ = std::make_unique<KLXSortIndex>(paths_[IndexWorkPath].c_str(), 2);
+        indexExists = false;
+    }
     rebuild = !indexExists;
     return index_->IsOpen();
 }
@@ -371,10 +376,12 @@ bool TKLXFileDataManager::SaveAs()
     string chosen = oldPath;
     if (!TheDocumentHost().PromptSaveFileName(chosen, LoadResString(SaveFilterId).c_str()))
         return false;
-    if (OpenListKey(chosen) == OpenListKey(oldPath))
-        return Save();
     string newPath;
     ReplaceExtension(chosen, newPath, ".KLX");
+    // The chosen name, or the name it gives the data file, is this one.
+    const string oldKey = OpenListKey(oldPath);
+    if (OpenListKey(chosen) == oldKey || OpenListKey(newPath) == oldKey)
+        return Save();
     // Two windows on one file set would overwrite each other's saves.
     if (IsPathOpen(newPath)) {
         ShowText(AlreadyOpenId, MsgBox::Ok | MsgBox::IconInformation);

@@ -61,8 +61,8 @@ bool ReadCounted(TReadWriteCache& buffer, string& out)
 string TodayText()
 {
     const TDate today;
-    return string(std::to_string(today.Day()) + "." + std::to_string(today.Month()) + "."
-                  + std::to_string(today.Year()));
+    string text;
+    return DateToString(MakePackedDate(today.Year(), int(today.Month()), int(today.Day())), text);
 }
 
 // Normalises text by the layout's type; true when it changed.

@@ -12,12 +12,6 @@
 
 namespace {
 
-bool HasDriveLetter(const string& path)
-{
-    char c = path.length() >= 2 && path[1] == ':' ? path[0] : '\0';
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 string WithDriveOf(const string& name, const string& other)
 {
     string result = name;
@@ -80,6 +74,8 @@ const char* FindBesideDocument(const char* name, const char* reference)
         return nullptr;
     if (FileExists(name))
         return name;
+    if (!reference)
+        return nullptr;
     besideDocument = BesideReference(name, reference);
     return FileExists(besideDocument.c_str()) ? besideDocument.c_str() : nullptr;
 }

@@ -18,8 +18,8 @@ constexpr std::size_t MaxTextFileSize = 30720;
 bool LocateFile(string& name);
 
 // name itself when it exists, else the file of that name and extension in
-// the reference path's drive and directory when that exists, else null. The
-// text stays valid until the next call.
+// the reference path's drive and directory when that exists (with no
+// reference, none), else null. The text stays valid until the next call.
 const char* FindBesideDocument(const char* name, const char* reference);
 
 // Whether name exists as it is; else tries it with the reference path's

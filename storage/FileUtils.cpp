@@ -2,9 +2,9 @@
 
 #include "storage/FileUtilsPlatform.h"
 #include "support/TFile.h"
-#include "support/TTime.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,17 +18,11 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-bool HasDrive(const std::string& path)
-{
-    char c = path.size() >= 2 && path[1] == ':' ? path[0] : '\0';
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // Length of the part of path that names a root and cannot be made: "C:\",
 // "\\server\share\", "\" or nothing for a relative path.
 std::size_t RootLength(const std::string& path)
 {
-    if (HasDrive(path))
+    if (HasDriveLetter(path))
         return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
     if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
         std::size_t server = path.find_first_of("\\/", 2);
@@ -40,17 +34,22 @@ std::size_t RootLength(const std::string& path)
     return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
 }
 
-// A file name beside target for the copy under way.
-string TempNameBeside(const char* target)
+// A new file beside target for the copy under way, made so that no file
+// already there (another copy's, or a link to elsewhere) is ever written.
+bool CreateBeside(const char* target, TFile& file, string& name)
 {
     PathParts parts = SplitPath(target);
     string dir = parts.drive + parts.directory;
     for (int n = 0; n < 32767; ++n) {
-        string candidate = dir + "~KX" + std::to_string(n).c_str() + ".TMP";
-        if (!FileExists(candidate.c_str()))
-            return candidate;
+        name = dir + "~KX" + std::to_string(n).c_str() + ".TMP";
+        errno = 0;
+        if (file.Open(name.c_str(), TFile::CreateNew))
+            return true;
+        if (errno != EEXIST)
+            break;
     }
-    return string();
+    name = string();
+    return false;
 }
 
 bool CopyBytes(TFile& from, TFile& to, std::int64_t size, std::int32_t sizeLimit)
@@ -67,21 +66,17 @@ bool CopyBytes(TFile& from, TFile& to, std::int64_t size, std::int32_t sizeLimit
     return true;
 }
 
-// Writes the copy into temp with the source's time stamp and attribute.
-bool CopyToTemp(const char* source, const char* temp, std::int32_t sizeLimit, bool setArchive)
+// Copies the open source into the open copy and gives the copy the source's
+// time stamp and attribute.
+bool CopyInto(TFile& from, const char* source, TFile& to, const char* copy, std::int32_t sizeLimit,
+              bool setArchive)
 {
-    TFile from, to;
-    if (!from.Open(source, TFile::ReadOnly))
-        return false;
     std::int64_t size = from.Length();
-    if (size < 0 || !to.Open(temp, TFile::Create))
-        return false;
-    bool copied = CopyBytes(from, to, size, sizeLimit) && to.Flush();
+    bool copied = size >= 0 && CopyBytes(from, to, size, sizeLimit) && to.Flush();
     copied = to.Close() && copied;
     from.Close();
-    TTime stamp;
-    return copied && TTime::OfFile(source, stamp) && stamp.StampFile(temp)
-        && (!setArchive || platform::SetArchiveOnly(temp));
+    return copied && platform::CopyModificationTime(source, copy)
+        && (!setArchive || platform::SetArchiveOnly(copy));
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ PathParts SplitPath(const string& path)
     const std::string& p = path.str();
     PathParts parts;
     std::size_t start = 0;
-    if (HasDrive(p)) {
+    if (HasDriveLetter(path)) {
         parts.drive = string(p.substr(0, 2));
         start = 2;
     }
@@ -109,6 +104,12 @@ PathParts SplitPath(const string& path)
         parts.name = string(p.substr(nameStart));
     }
     return parts;
+}
+
+bool HasDriveLetter(const string& path)
+{
+    char c = path.length() >= 2 && path[1] == ':' ? path[0] : '\0';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool FileExists(const char* name)
@@ -199,13 +200,14 @@ bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeL
 {
     if (!source || !target)
         return false;
-    string temp = TempNameBeside(target);
-    if (temp.is_null())
+    TFile from, to;
+    string copy;
+    if (!from.Open(source, TFile::ReadOnly) || !CreateBeside(target, to, copy))
         return false;
-    if (CopyToTemp(source, temp.c_str(), sizeLimit, setArchive)
-        && platform::MoveOver(temp.c_str(), target))
+    if (CopyInto(from, source, to, copy.c_str(), sizeLimit, setArchive)
+        && platform::MoveOver(copy.c_str(), target))
         return true;
-    platform::RemoveFile(temp.c_str());
+    platform::RemoveFile(copy.c_str());
     return false;
 }
 

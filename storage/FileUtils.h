@@ -12,6 +12,8 @@
 extern string HelpFilePath;
 
 bool FileExists(const char* name);
+// Whether path starts with a drive: a letter and ":".
+bool HasDriveLetter(const string& path);
 
 // out becomes path with its extension (".DSK", with the dot) in place of
 // the old one, or added; nothing happens when path or extension is empty.

@@ -10,6 +10,9 @@ bool PathExists(const char* path);
 bool MakeDirectory(const char* path);
 // Puts from in the place of to, replacing it when it exists.
 bool MoveOver(const char* from, const char* to);
+// Gives to the modification time of from, to the full precision the file
+// system keeps.
+bool CopyModificationTime(const char* from, const char* to);
 // Leaves the file with the archive attribute alone (not read-only).
 bool SetArchiveOnly(const char* path);
 bool RemoveFile(const char* path);

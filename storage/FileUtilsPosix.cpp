@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +24,15 @@ bool MakeDirectory(const char* path)
 bool MoveOver(const char* from, const char* to)
 {
     return std::rename(from, to) == 0;
+}
+
+bool CopyModificationTime(const char* from, const char* to)
+{
+    struct stat st;
+    if (stat(from, &st) != 0)
+        return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    return utimensat(AT_FDCWD, to, times, 0) == 0;
 }
 
 bool SetArchiveOnly(const char* path)

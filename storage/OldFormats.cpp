@@ -3,7 +3,6 @@
 #include "storage/DataManager.h"
 #include "storage/StoredForms.h"
 #include "support/ByteOrder.h"
-#include "storage/StoredForms.h"
 
 #include <algorithm>
 #include <cstring>

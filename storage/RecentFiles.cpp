@@ -1,14 +1,14 @@
 #include "storage/RecentFiles.h"
 
+#include "support/Collate.h"
+
 #include <algorithm>
 #include <string>
 
 string LowerCaseAZ(const string& text)
 {
     std::string lower = text.str();
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    LowerCase(lower.data(), lower.size());
     return string(std::move(lower));
 }
 

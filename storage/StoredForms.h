@@ -25,8 +25,8 @@
 #include <cstddef>
 
 bool WriteString(const string& text, TFile& file);
-// Fails, reading nothing, when the length word asks for more characters than
-// the file has left.
+// Fails, reading no character, when the length word asks for more
+// characters than the file has left.
 bool ReadString(string& text, TFile& file);
 
 bool WriteRect(const TRect& rect, TFile& file);

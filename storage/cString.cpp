@@ -275,9 +275,7 @@ cString& cString::ToUpper()
 
 cString& cString::ToLower()
 {
-    for (std::size_t i = 0; i < length_; ++i)
-        if (buffer_[i] >= 'A' && buffer_[i] <= 'Z')
-            buffer_[i] = char(buffer_[i] - 'A' + 'a');
+    LowerCase(buffer_.get(), length_);
     return *this;
 }
 

@@ -220,3 +220,9 @@ void FoldCase(char* text, std::size_t n)
     for (std::size_t i = 0; i < n; ++i)
         text[i] = FoldCase(text[i]);
 }
+
+void LowerCase(char* text, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        text[i] = LowerCase(text[i]);
+}

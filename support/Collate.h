@@ -22,3 +22,6 @@ int CollateCompareNoCase(std::string_view a, std::string_view b);
 // and ß included, stays.
 inline char FoldCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 void FoldCase(char* text, std::size_t n);
+// The other way round: A-Z become a-z, every other byte stays.
+inline char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+void LowerCase(char* text, std::size_t n);

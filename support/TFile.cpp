@@ -37,6 +37,7 @@ int OpenFlags(TFile::Mode mode)
     case TFile::ReadOnly: return O_RDONLY | O_BINARY;
     case TFile::ReadWrite: return O_RDWR | O_BINARY;
     case TFile::Create: return O_RDWR | O_CREAT | O_TRUNC | O_BINARY;
+    case TFile::CreateNew: return O_RDWR | O_CREAT | O_EXCL | O_BINARY;
     }
     return -1;
 }

@@ -14,6 +14,7 @@ public:
         ReadOnly,   // existing file, read only
         ReadWrite,  // existing file, read and write
         Create,     // create or truncate, read and write
+        CreateNew,  // a new file, read and write; fails when the name exists
     };
     enum Origin { Begin, Current, End };
 

@@ -114,14 +114,22 @@ void BM_CalculationAssigningAField(benchmark::State& state) {
     OverAllRecords(state, "wenn #Betrag > 500 dann Ergebnis := Betrag * 2; sonst Ergebnis := \"klein\"; 1;");
 }
 
-// Compile time of a statement of about n tokens: "x := 1 + 1 + ... ;".
+// Compile time of a calculation of about n tokens: a list of statements
+// like "wenn #Betrag > 500 dann Ergebnis := Betrag * 2; sonst x := x + 1;"
+// (19 tokens each). A statement list has no depth limit, so every size
+// compiles; a failed compilation is reported, not timed.
 void BM_CompileTokens(benchmark::State& state) {
-    std::string statement = "x := 1";
-    while (int64_t(statement.size()) / 2 < state.range(0)) statement += " + 1";
-    statement += ";";
+    static const char kStatement[] = "wenn #Betrag > 500 dann Ergebnis := Betrag * 2; sonst x := x + 1; ";
+    constexpr int64_t kTokensPerStatement = 19;
+    std::string statement;
+    for (int64_t tokens = 0; tokens < state.range(0); tokens += kTokensPerStatement) statement += kStatement;
     std::vector<Record> records = MakeRecords();
     RecordHost host(records);
     host.DefineNumberVariable("x", false, 0);
+    if (const char* error = host.Compile(statement.c_str())) {
+        state.SkipWithError(error);
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(host.Compile(statement.c_str()));
     state.SetComplexityN(state.range(0));
 }

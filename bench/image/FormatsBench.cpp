@@ -1,17 +1,75 @@
 // Decoding a 2000 x 1500 picture of each format, made with ImageMagick when
 // the benchmark starts; beside each of our decodes the same file decoded by
 // ImageMagick (a whole `convert` run, process start included) to compare.
-// Counters: the packed bitmap's bytes and the process's peak resident size.
+// Counters: the packed bitmap's bytes; for our decode the peak of the heap
+// it used (every allocation counted), for ImageMagick the peak resident size
+// of its process.
 #include <benchmark/benchmark.h>
 
 #include "image/LoadPicture.h"
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
+
+extern char** environ;
+
+// Heap use of this process: every allocation carries its size in front.
+namespace {
+
+constexpr size_t kSizeField = alignof(std::max_align_t);
+std::atomic<size_t> heapInUse{0};
+std::atomic<size_t> heapPeak{0};
+
+void* Take(size_t size) noexcept
+{
+    auto* p = static_cast<unsigned char*>(std::malloc(size + kSizeField));
+    if (!p)
+        return nullptr;
+    *reinterpret_cast<size_t*>(p) = size;
+    const size_t now = heapInUse += size;
+    size_t peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {}
+    return p + kSizeField;
+}
+
+void Give(void* block) noexcept
+{
+    if (!block)
+        return;
+    auto* p = static_cast<unsigned char*>(block) - kSizeField;
+    heapInUse -= *reinterpret_cast<size_t*>(p);
+    std::free(p);
+}
+
+void* TakeOrThrow(size_t size)
+{
+    void* p = Take(size);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
+void* operator new(size_t size) { return TakeOrThrow(size); }
+void* operator new[](size_t size) { return TakeOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Take(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Take(size); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, size_t) noexcept { Give(p); }
+void operator delete[](void* p, size_t) noexcept { Give(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
 
 namespace {
 
@@ -54,10 +112,24 @@ const fs::path& Directory()
     return dir;
 }
 
-double PeakResidentMegabytes()
+// Runs `convert` with the arguments; its peak resident size in megabytes,
+// or a negative number when it failed.
+double RunConvert(const std::vector<std::string>& arguments)
 {
+    std::vector<char*> argv;
+    std::string program = "convert";
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "convert", nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
     return usage.ru_maxrss / 1024.0;
 }
 
@@ -65,10 +137,14 @@ void BM_Decode(benchmark::State& state, const Picture& picture)
 {
     const std::string path = (Directory() / picture.file).string();
     double bytes = 0;
+    size_t peak = 0;
     for (auto _ : state) {
         std::vector<char> name(path.begin(), path.end());
         name.push_back('\0');
+        const size_t before = heapInUse.load();
+        heapPeak = before;
         DibBlock dib = GETHANDLEFROMFILE(name.data());
+        peak = std::max(peak, heapPeak.load() - before);
         if (!dib) {
             state.SkipWithError("refused by our reader");
             return;
@@ -77,17 +153,22 @@ void BM_Decode(benchmark::State& state, const Picture& picture)
         benchmark::DoNotOptimize(dib.Data());
     }
     state.counters["dib_bytes"] = bytes;
-    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+    state.counters["peak_heap_mb"] = peak / (1024.0 * 1024.0);
 }
 
 void BM_ImageMagick(benchmark::State& state, const Picture& picture)
 {
-    const std::string command = "convert " + (Directory() / picture.file).string() + " -depth 8 rgb:/dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) {
+    const std::vector<std::string> arguments = {(Directory() / picture.file).string(), "-depth", "8", "rgb:/dev/null"};
+    double peak = 0;
+    for (auto _ : state) {
+        const double resident = RunConvert(arguments);
+        if (resident < 0) {
             state.SkipWithError("convert failed");
             return;
         }
+        peak = std::max(peak, resident);
+    }
+    state.counters["peak_rss_mb"] = peak;
 }
 
 const bool kRegistered = [] {

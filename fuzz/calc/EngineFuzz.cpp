@@ -2,10 +2,11 @@
 // bytes as they are, or a statement generated from them by the language's
 // grammar. Nothing may crash or overrun, and every run must end.
 //
-// The language's loops end only by their condition or by an error. The
-// engine sets them no bound, so this host does: every loop the generator
-// writes asks the host function Schritt in its condition, which fails after
-// a budget of steps; raw inputs with a loop keyword are only compiled.
+// The language's loops end by their condition, by an error or at the stop
+// test, which the quiet default host never answers with Esc; so this host
+// sets the bound: every loop the generator writes asks the host function
+// Schritt in its condition, which fails after a budget of steps; raw inputs
+// with a loop keyword are only compiled.
 #include <cstdint>
 #include <cstring>
 #include <memory>

@@ -15,7 +15,7 @@
 
 namespace {
 
-// One scratch directory per process, also the temporary directory of the
+// One scratch directory per process for the document's file set.
 const FuzzScratch& TheScratch()
 {
     static const FuzzScratch scratch("kx_fuzz_documents");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,7 +83,9 @@ Bytes PatchedIndex(const std::uint8_t* data, std::size_t size)
 void Exercise(SortIndex& index)
 {
     std::string why;
-    index.CheckTree(why);
+    // A tree whose shape holds must keep it through every change, unless a
+    // change met damage and asked for a rebuild.
+    bool wellFormed = index.CheckTree(why, {}, false);
     std::int64_t count = index.Count();  // from the file: may be anything
     KLXSortStruct e, found;
     std::int32_t pos = 0;
@@ -95,7 +98,10 @@ void Exercise(SortIndex& index)
         index.Insert(Element(i * 31), pos);
     for (int i = 0; i < 80; ++i)
         index.Remove(i % 3 == 0 ? -1 : std::int32_t((i * 17) % (std::max<std::int64_t>(index.Count(), 0) + 1)), &e);
-    index.CheckReturned();
+    if (!index.CheckReturned())
+        std::abort();
+    if (wellFormed && !index.NeedsRebuild() && !index.CheckTree(why, {}, false))
+        std::abort();
 }
 
 } // namespace

@@ -1,23 +1,20 @@
 // The text-file reader on any bytes: it gives the file's text up to its
 // first zero byte, cut at its size limit, and the date reader takes every
 // line of it without leaving its ranges.
+#include "fuzz/FuzzScratch.h"
 #include "storage/FileLookup.h"
 #include "storage/PackedDate.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-const std::string& InputPath()
+const FuzzScratch& Scratch()
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("kx_fuzz_text_" + std::to_string(getpid()))).string();
-    return path;
+    static const FuzzScratch scratch("kx_fuzz_text");
+    return scratch;
 }
 
 void Check(bool condition)
@@ -47,13 +44,7 @@ void CheckDate(const std::string& line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string& path = InputPath();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return 0;
-    if (size > 0)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = Scratch().Write("input.txt", data, size);
 
     string text;
     Check(ReadTextFile(text, path.c_str()));
@@ -69,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckDate(expected.substr(start, end - start));
         start = end + 1;
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -1,34 +1,21 @@
 // The stored-form readers on any bytes. The first byte picks the order of
 // the values; they are read one after the other until one fails. Every value
 // read must take exactly its bytes and, written again, give them back.
+#include "fuzz/FuzzScratch.h"
 #include "storage/StoredForms.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::string ScratchPath(const char* name)
+const FuzzScratch& Scratch()
 {
-    static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kx_fuzz_stored_" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d.string();
-    }();
-    return dir + "/" + name;
-}
-
-std::vector<std::uint8_t> Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const FuzzScratch scratch("kx_fuzz_stored");
+    return scratch;
 }
 
 void Check(bool ok)
@@ -98,12 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const std::string input = ScratchPath("input.bin");
-    const std::string copy = ScratchPath("copy.bin");
-    {
-        std::ofstream out(input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-    }
+    const std::string input = Scratch().Write("input.bin", data + 1, size - 1);
+    const std::string copy = Scratch().Path("copy.bin");
     const std::vector<std::uint8_t> bytes(data + 1, data + size);
     TFile in(input.c_str(), TFile::ReadOnly);
     TFile out(copy.c_str(), TFile::Create);
@@ -126,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(n <= in.Position() - before);
     }
     out.Close();
-    std::vector<std::uint8_t> again = Contents(copy);
-    Check(again.size() <= bytes.size());
+    Check(Scratch().Read("copy.bin").size() <= bytes.size());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "image/win32/PaintDib.h"
 
+#include <optional>
 #include <vector>
 
 #include "image/Transparency.h"
@@ -72,14 +73,17 @@ void PaintDib(HDC destination, SIZE frame, SIZE drawing, POINT background, POINT
         CopyArea(workDc, destination, background, frame);
     }
 
-    TransparencyPasses passes(dib, RgbQuad{GetBValue(transparentColour), GetGValue(transparentColour),
-                                           GetRValue(transparentColour), 0});
-    if (transparent && passes.Supported()) {
-        passes.MaskPass();
+    // The passes keep a copy of what they change: made only when asked for.
+    std::optional<TransparencyPasses> passes;
+    if (transparent)
+        passes.emplace(dib, RgbQuad{GetBValue(transparentColour), GetGValue(transparentColour),
+                                    GetRValue(transparentColour), 0});
+    if (passes && passes->Supported()) {
+        passes->MaskPass();
         Stretch(workDc, offset, drawing, dib, SRCAND);
-        passes.ColourPass();
+        passes->ColourPass();
         Stretch(workDc, offset, drawing, dib, SRCPAINT);
-        passes.Restore();
+        passes->Restore();
     } else {
         Stretch(workDc, offset, drawing, dib, SRCCOPY);
     }

@@ -26,6 +26,19 @@ bool MoveOver(const char* from, const char* to)
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool CopyModificationTime(const char* from, const char* to)
+{
+    WIN32_FILE_ATTRIBUTE_DATA source;
+    if (!GetFileAttributesExA(from, GetFileExInfoStandard, &source))
+        return false;
+    HANDLE file = CreateFileA(to, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = SetFileTime(file, nullptr, nullptr, &source.ftLastWriteTime) != 0;
+    return CloseHandle(file) && ok;
+}
+
 bool SetArchiveOnly(const char* path)
 {
     return SetFileAttributesA(path, FILE_ATTRIBUTE_ARCHIVE) != 0;

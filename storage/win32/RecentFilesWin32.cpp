@@ -46,7 +46,7 @@ void InsertRecentFileItems(HMENU menu, const std::vector<string>& list, UINT fir
 void UpdateRecentFiles(HWND frame, UINT firstId, UINT placeholderId, const char* iniFile,
                        const char* section, const char* path)
 {
-    if (!frame || !iniFile)
+    if (!frame || !iniFile || !section)
         return;
     std::vector<string> list = ReadRecentFiles(iniFile, section);
     if (path) {

@@ -34,7 +34,8 @@ bool TakeStaticPlaceholder(HWND dialog, UINT controlId, RECT& rect);
 // With a path: adds it to the recent-files list in the section of the INI
 // file and writes the list back. Without: inserts a separator and the
 // list's menu items (ids firstId + i) before the placeholder item of the
-// frame's menu. Then redraws the menu bar.
+// frame's menu. Then redraws the menu bar. Nothing without a frame, an INI
+// file or a section.
 void UpdateRecentFiles(HWND frame, UINT firstId, UINT placeholderId, const char* iniFile,
                        const char* section, const char* path);
 

@@ -517,11 +517,14 @@ TEST_F(CalcDocumentTest, SchreibeInDateiAsksBeforeReplacingAFile)
 
 TEST_F(CalcDocumentTest, SchreibeInDateiReportsAFileItCannotWrite)
 {
-    const std::string file = scratch.Path("fehlt/aus.txt");
-    Value(("SchreibeInDatei(" + Literal(file) + ", \"x\");").c_str());
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text.str(), "Kann Datei nicht \xF6" "ffnen!:\n" + file);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    // A directory that does not exist, and no name at all.
+    for (const std::string file : {scratch.Path("fehlt/aus.txt"), std::string()}) {
+        host.messages.clear();
+        Value(("SchreibeInDatei(" + Literal(file) + ", \"x\");").c_str());
+        ASSERT_EQ(host.messages.size(), 1u) << file;
+        EXPECT_EQ(host.messages[0].text.str(), "Kann Datei nicht \xF6" "ffnen!:\n" + file);
+        EXPECT_FALSE(!file.empty() && std::filesystem::exists(file));
+    }
 }
 
 TEST_F(CalcDocumentTest, SchreibeInClipboardDeliversTerminatedText)

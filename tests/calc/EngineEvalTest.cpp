@@ -225,9 +225,13 @@ TEST_F(EngineTest, ErrorStopsTheStatementAndKeepsEarlierEffects) {
     EXPECT_EQ(query->host.Field(2), "neu");
 }
 
-// Loops that never end stop when the user presses Esc or Enter.
+// Loops that never end stop when the user presses Esc or Enter, and so do
+// long runs of short loops nested in one another.
 TEST_F(EngineTest, EndlessLoopsEndAtTheStopKey) {
-    for (const char* statement : {"solange 1 mache x := x + 1;", "wiederhole x := x + 1; bis 0;"}) {
+    for (const char* statement :
+         {"solange 1 mache x := x + 1;", "wiederhole x := x + 1; bis 0;",
+          "x := 0; solange x < 100 mache { y := 0; solange y < 100 mache y := y + 1; x := x + 1; }",
+          "x := 0; wiederhole { y := 0; wiederhole y := y + 1; bis y >= 100; x := x + 1; } bis x >= 100;"}) {
         RecordingHost host;
         host.stopAtCheck = 3;
         ScopedHost scoped(host);

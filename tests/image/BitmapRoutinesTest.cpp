@@ -266,6 +266,15 @@ TEST(BitmapRoutines, SizeRoutines)
     EXPECT_EQ(HeaderPixelBytes(h), 24u);
     h.height = -3;
     EXPECT_EQ(HeaderPixelBytes(h), 24u);
+
+    // The object's bitmap: rows from the width, and from the height when turned.
+    struct Object { int32_t w, h; int16_t bits; uint32_t row, turned; };
+    const Object objects[] = {{9, 3, 4, 8, 4}, {3, 33, 1, 4, 8}, {5, 300, 24, 16, 900}};
+    for (const Object& o : objects) {
+        _TDIB dib(o.w, o.h, o.bits);
+        EXPECT_EQ(dib.RowBytes(), o.row) << o.w << " x " << o.h;
+        EXPECT_EQ(dib.RowBytesOfHeight(), o.turned) << o.w << " x " << o.h;
+    }
 }
 
 TEST(BitmapRoutines, TransparencyPassesRestoreThePicture)

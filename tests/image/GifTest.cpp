@@ -253,6 +253,12 @@ TEST(GifBlocks, OrderAndRefusals)
     cut.Image(0, 0, 2, 1, 0, 2, PackCodes({{4, 3}, {1, 3}, {2, 3}, {5, 3}}));
     cut.blocks.resize(cut.blocks.size() - 2);
     EXPECT_EQ(Decode(cut).code, ImageReadError);
+
+    // The pixel buffer holds one byte per pixel of the image, however small
+    // the screen: an image of 65535 x 65535 needs more than any block.
+    GifBuilder huge;
+    huge.Image(0, 0, 65535, 65535, 0, 2, PackCodes({{4, 3}, {1, 3}, {5, 3}}));
+    EXPECT_EQ(Decode(huge).code, ImageNoMemory);
 }
 
 TEST(GifPlacement, ClippedToTheScreen)

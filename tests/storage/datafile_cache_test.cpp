@@ -167,6 +167,31 @@ TEST_F(CacheTest, FailedWritesAreReported)
     }
 }
 
+TEST_F(CacheTest, SeekWhileWritingStaysInTheBlockOrFlushesAndPassesThrough)
+{
+    {
+        TFile file(dir.Path("s.bin").c_str(), TFile::Create);
+        file.Write("HEAD", 4);
+        ASSERT_TRUE(cache.BeginWrite(&file));
+        EXPECT_EQ(cache.Write("abcdef", 6), 6);
+        EXPECT_EQ(cache.Seek(4, 2), 6);        // back inside the block
+        EXPECT_EQ(cache.Write("XY", 2), 2);
+        EXPECT_EQ(cache.Tell(4), 8);
+        EXPECT_FALSE(cache.PassThrough());
+        EXPECT_EQ(file.Length(), 4);           // nothing written yet
+        EXPECT_EQ(cache.Seek(4, 40000), 40004); // beyond the block
+        EXPECT_TRUE(cache.PassThrough());
+        EXPECT_EQ(file.Position(), 40004);
+        EXPECT_EQ(cache.Write("Z", 1), 1);
+        EXPECT_EQ(cache.Tell(4), 40005);
+        EXPECT_TRUE(cache.EndWrite());
+    }
+    const std::string bytes = dir.Read("s.bin");
+    ASSERT_EQ(bytes.size(), 40005u);
+    EXPECT_EQ(bytes.substr(0, 10), "HEADabXYef");
+    EXPECT_EQ(bytes.back(), 'Z');
+}
+
 TEST_F(CacheTest, DirectFileStandsAtTheLogicalPosition)
 {
     // Write: what the block holds goes out first, the direct bytes follow.

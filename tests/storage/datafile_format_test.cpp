@@ -75,45 +75,286 @@ TEST_F(DataFileTest, NewFileIsHeaderLayoutsAndAppearancesAsTheTablesGiveThem)
     EXPECT_EQ(Bytes(file.begin() + 40165, file.end()), appearance);
 }
 
-TEST_F(DataFileTest, LayoutMembersLandAtTheirOffsets)
+// Every header field set apart from its default, so that each one shows at
+// its own offset.
+KLXFileHeader DistinctHeader()
+{
+    KLXFileHeader h;
+    h.Format[3] = 0x77;
+    h.Reserved8 = 0x88;
+    h.AllowDuplicates = 0;
+    h.PasswordActive = 1;
+    h.IndexBudget = 0x01020304;
+    h.BufferSize = 0x11121314;
+    h.BufferFlags = 0x21222324;
+    for (int i = 0; i < 32; ++i) h.Reserved23[i] = std::uint8_t(0xA0 + i);
+    std::strcpy(h.Description, "Kunden und Lieferanten");
+    for (int i = 0; i < 64; ++i) h.TabOrder[i] = std::uint16_t(63 - i);
+    h.ListColumnCount = 7;
+    for (int i = 0; i < 64; ++i) h.ListColumns[i] = std::uint16_t((i * 5) % 64);
+    for (int k = 0; k < 4; ++k) {
+        h.SortOrder.field[k] = std::uint16_t(11 + k);
+        h.SortOrder.descending[k] = std::uint16_t(k % 2);
+    }
+    h.RecordStep = 0x3344;
+    for (int i = 0; i < 32; ++i) h.Reserved471[i] = std::uint8_t(0x40 + i);
+    return h;
+}
+
+Bytes DistinctHeaderBytes()
+{
+    Bytes b(kHeader, 0);
+    PutText(b, 0, "KLX");
+    b[4] = 3;
+    b[5] = 2;
+    b[6] = 16;
+    b[7] = 0x77;
+    b[8] = 0x88;
+    b[9] = 0;
+    b[10] = 1;
+    PutU32(b, 11, 0x01020304);
+    PutU32(b, 15, 0x11121314);
+    PutU32(b, 19, 0x21222324);
+    for (int i = 0; i < 32; ++i) b[23 + i] = std::uint8_t(0xA0 + i);
+    PutText(b, 67, "Kunden und Lieferanten");
+    for (int i = 0; i < 64; ++i) PutU16(b, 195 + 2 * i, std::uint16_t(63 - i));
+    PutU16(b, 323, 7);
+    for (int i = 0; i < 64; ++i) PutU16(b, 325 + 2 * i, std::uint16_t((i * 5) % 64));
+    for (int k = 0; k < 4; ++k) {
+        PutU16(b, 453 + 2 * k, std::uint16_t(11 + k));      // key fields
+        PutU16(b, 461 + 2 * k, std::uint16_t(k % 2));       // descending flags
+    }
+    PutU16(b, 469, 0x3344);
+    for (int i = 0; i < 32; ++i) b[471 + i] = std::uint8_t(0x40 + i);
+    return b;
+}
+
+TEST_F(DataFileTest, EveryHeaderFieldHasItsOwnOffset)
 {
     KLXDataFileHead head;
-    KLXFieldInfoStruct& l = head.Layouts[3];
-    l.Type = FieldList;
-    l.InUse = 1;
-    l.WindowRect = TRect(-5, 10, 300, 200);
-    l.ClientRect = TRect(1, 2, 3, 4);
-    l.Decimals = 4;
-    std::memset(l.Title, 0, sizeof l.Title);
-    std::strcpy(l.Title, "Ort");
-    std::strcpy(l.DefaultText, "Bonn");
-    l.FileName = string(dir.Write("orte.txt", "Bonn\r\nKoeln\r\n"));
-    l.TitleX = -7;
-    l.Counter = 0x01020304;
-    l.Flags = 0x1F;
-    l.FieldFont.LogFont.lfWeight = 700;
-    l.TitleFont.PointSize = 120;
+    head.Header = DistinctHeader();
     Bytes file = ToBytes(WriteHead(head));
+    Bytes expected = DistinctHeaderBytes();
+    expected[66] = file[66];  // the password is empty; only its key byte varies
+    for (std::size_t i = 0; i < kHeader; ++i)
+        EXPECT_EQ(file[i], expected[i]) << "header offset " << i;
 
-    Bytes expected = DefaultLayout();
-    PutU16(expected, 0, FieldList);
-    PutU16(expected, 2, 1);
-    const std::int32_t window[4] = {-5, 10, 300, 200};
-    for (int i = 0; i < 4; ++i) PutU32(expected, 8 + 4 * i, std::uint32_t(window[i]));
-    for (int i = 0; i < 4; ++i) PutU32(expected, 24 + 4 * i, std::uint32_t(i + 1));
-    PutU16(expected, 54, 4);
-    PutU32(expected, 56 + 20, 700);       // field font weight
-    std::memset(expected.data() + 138, 0, 64);
-    PutText(expected, 138, "Ort");
-    PutText(expected, 202, "Bonn");
-    PutText(expected, 222, l.FileName.c_str());
-    PutU16(expected, 484, std::uint16_t(-7));
-    PutU32(expected, 490 + 64, 120);      // title font point size
-    PutU32(expected, 572, 0x01020304);    // counter before the flags
-    PutU32(expected, 576, 0x1F);
-    std::size_t at = kHeader + 3 * kLayout;
+    KLXDataFileHead read;
+    Bytes front = FrontOfFile(DistinctHeaderBytes(), 64);
+    ASSERT_TRUE(ReadHead(read, ToString(front)));
+    const KLXFileHeader& h = read.Header;
+    const KLXFileHeader want = DistinctHeader();
+    EXPECT_EQ(h.Format[3], want.Format[3]);
+    EXPECT_EQ(h.Reserved8, want.Reserved8);
+    EXPECT_EQ(h.AllowDuplicates, 0);
+    EXPECT_EQ(h.PasswordActive, 1);
+    EXPECT_EQ(h.IndexBudget, want.IndexBudget);
+    EXPECT_EQ(h.BufferSize, want.BufferSize);
+    EXPECT_EQ(h.BufferFlags, want.BufferFlags);
+    EXPECT_EQ(std::memcmp(h.Reserved23, want.Reserved23, 32), 0);
+    EXPECT_STREQ(h.Description, want.Description);
+    EXPECT_EQ(std::memcmp(h.TabOrder, want.TabOrder, sizeof h.TabOrder), 0);
+    EXPECT_EQ(h.ListColumnCount, 7);
+    EXPECT_EQ(std::memcmp(h.ListColumns, want.ListColumns, sizeof h.ListColumns), 0);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(h.SortOrder.field[k], want.SortOrder.field[k]) << k;
+        EXPECT_EQ(h.SortOrder.descending[k], want.SortOrder.descending[k]) << k;
+    }
+    EXPECT_EQ(h.RecordStep, 0x3344);
+    EXPECT_EQ(std::memcmp(h.Reserved471, want.Reserved471, 32), 0);
+}
+
+// Every layout member set apart from its default and from the others.
+TFontData Font(std::uint32_t flags, std::int16_t height, const char* face, std::int16_t points, std::int16_t min,
+               std::int16_t max)
+{
+    TFontData f;
+    f.Flags = flags;
+    f.LogFont.lfHeight = height;
+    std::strcpy(f.LogFont.lfFaceName, face);
+    f.PointSize = points;
+    f.FontType = 0x6000;
+    f.SizeMin = min;
+    f.SizeMax = max;
+    return f;
+}
+
+KLXFieldInfoStruct DistinctLayout()
+{
+    KLXFieldInfoStruct l;
+    l.Type = FieldDate;
+    l.InUse = 0x0102;
+    l.FitPicture = 0x0304;
+    l.TabStop = 0x0506;
+    l.WindowRect = TRect(-11, 12, 13, -14);
+    l.ClientRect = TRect(21, -22, 23, 24);
+    l.BackColor = 0x00A1B2C3;
+    l.HScroll = 0x0708;
+    l.VScroll = 0x090A;
+    l.Reserved = 0x0B0C;
+    l.SortedList = 0x0D0E;
+    l.LineCount = 0x0F10;
+    l.Decimals = 0x1112;
+    std::memset(l.Title, 0, sizeof l.Title);
+    std::strcpy(l.Title, "Geburtstag");
+    std::strcpy(l.DefaultText, "1.1.1990");
+    l.FileName = string("C:\\DATEN\\TAGE.TXT");
+    l.TitlePosition = 0x1314;
+    l.TitleX = -0x1516;
+    l.TitleY = 0x1718;
+    l.ShowTitle = 0x191A;
+    l.FieldFont = Font(0x00000011, -13, "Courier", 90, 2, 30);
+    l.TitleFont = Font(0x00000022, 17, "Times", 140, 3, 40);
+    l.Counter = 0x31323334;
+    l.Flags = 0x41424344;
+    for (int i = 0; i < 32; ++i) l.ReservedBytes[i] = std::uint8_t(0xC0 + i);
+    return l;
+}
+
+Bytes DistinctLayoutBytes()
+{
+    Bytes b(kLayout, 0);
+    PutU16(b, 0, FieldDate);
+    PutU16(b, 2, 0x0102);
+    PutU16(b, 4, 0x0304);
+    PutU16(b, 6, 0x0506);
+    const std::int32_t window[4] = {-11, 12, 13, -14}, client[4] = {21, -22, 23, 24};
+    for (int i = 0; i < 4; ++i) {
+        PutU32(b, 8 + 4 * i, std::uint32_t(window[i]));
+        PutU32(b, 24 + 4 * i, std::uint32_t(client[i]));
+    }
+    PutU32(b, 40, 0x00A1B2C3);
+    const std::uint16_t words[6] = {0x0708, 0x090A, 0x0B0C, 0x0D0E, 0x0F10, 0x1112};
+    for (int i = 0; i < 6; ++i) PutU16(b, 44 + 2 * i, words[i]);
+    const Bytes fieldFont = StoredFont(0x00000011, -13, "Courier", 90, 2, 30);
+    std::memcpy(b.data() + 56, fieldFont.data(), kFont);
+    PutText(b, 138, "Geburtstag");
+    PutText(b, 202, "1.1.1990");
+    PutText(b, 222, "C:\\DATEN\\TAGE.TXT");
+    PutU16(b, 482, 0x1314);
+    PutU16(b, 484, std::uint16_t(-0x1516));
+    PutU16(b, 486, 0x1718);
+    PutU16(b, 488, 0x191A);
+    const Bytes titleFont = StoredFont(0x00000022, 17, "Times", 140, 3, 40);
+    std::memcpy(b.data() + 490, titleFont.data(), kFont);
+    PutU32(b, 572, 0x31323334);  // counter
+    PutU32(b, 576, 0x41424344);  // flags
+    for (int i = 0; i < 32; ++i) b[580 + i] = std::uint8_t(0xC0 + i);
+    return b;
+}
+
+void ExpectFont(const TFontData& got, const TFontData& want, const char* which)
+{
+    EXPECT_EQ(got.Flags, want.Flags) << which;
+    EXPECT_EQ(got.LogFont.lfHeight, want.LogFont.lfHeight) << which;
+    EXPECT_STREQ(got.LogFont.lfFaceName, want.LogFont.lfFaceName) << which;
+    EXPECT_EQ(got.PointSize, want.PointSize) << which;
+    EXPECT_EQ(got.SizeMin, want.SizeMin) << which;
+    EXPECT_EQ(got.SizeMax, want.SizeMax) << which;
+}
+
+TEST_F(DataFileTest, EveryLayoutMemberHasItsOwnOffset)
+{
+    KLXDataFileHead head;
+    head.Layouts[9] = DistinctLayout();
+    Bytes file = ToBytes(WriteHead(head));
+    const Bytes expected = DistinctLayoutBytes();
+    const std::size_t at = kHeader + 9 * kLayout;
     for (std::size_t i = 0; i < kLayout; ++i)
-        EXPECT_EQ(file[at + i], expected[i]) << "offset " << i;
+        EXPECT_EQ(file[at + i], expected[i]) << "layout offset " << i;
+
+    KLXDataFileHead read;
+    ASSERT_TRUE(ReadHead(read, ToString(FrontOfFile(DefaultHeader(), 64, {{9, expected}}))));
+    const KLXFieldInfoStruct& l = read.Layouts[9];
+    const KLXFieldInfoStruct want = DistinctLayout();
+    EXPECT_EQ(l.Type, want.Type);
+    EXPECT_EQ(l.InUse, want.InUse);
+    EXPECT_EQ(l.FitPicture, want.FitPicture);
+    EXPECT_EQ(l.TabStop, want.TabStop);
+    EXPECT_EQ(l.WindowRect, want.WindowRect);
+    EXPECT_EQ(l.ClientRect, want.ClientRect);
+    EXPECT_EQ(l.BackColor, want.BackColor);
+    EXPECT_EQ(l.HScroll, want.HScroll);
+    EXPECT_EQ(l.VScroll, want.VScroll);
+    EXPECT_EQ(l.Reserved, want.Reserved);
+    EXPECT_EQ(l.SortedList, want.SortedList);
+    EXPECT_EQ(l.LineCount, want.LineCount);
+    EXPECT_EQ(l.Decimals, want.Decimals);
+    EXPECT_STREQ(l.Title, want.Title);
+    EXPECT_STREQ(l.DefaultText, want.DefaultText);
+    EXPECT_EQ(l.FileName.str(), want.FileName.str());
+    EXPECT_EQ(l.TitlePosition, want.TitlePosition);
+    EXPECT_EQ(l.TitleX, want.TitleX);
+    EXPECT_EQ(l.TitleY, want.TitleY);
+    EXPECT_EQ(l.ShowTitle, want.ShowTitle);
+    ExpectFont(l.FieldFont, want.FieldFont, "field font");
+    ExpectFont(l.TitleFont, want.TitleFont, "title font");
+    EXPECT_EQ(l.Counter, want.Counter);
+    EXPECT_EQ(l.Flags, want.Flags);
+    EXPECT_EQ(std::memcmp(l.ReservedBytes, want.ReservedBytes, 32), 0);
+}
+
+TEST_F(DataFileTest, AppearanceMembersHaveTheirOwnOffsets)
+{
+    KLXDataFileHead head;
+    for (TListWindowInfoStruct* list : {&head.RecordList, &head.SearchList}) {
+        const std::uint32_t shift = list == &head.RecordList ? 0 : 1;
+        list->BackColor = 0x00010203 + shift;
+        list->SelBackColor = 0x00040506 + shift;
+        list->SelTextColor = 0x00070809 + shift;
+        for (int i = 0; i < 100; ++i) {
+            list->ColumnWidth[i] = std::int16_t(i * 7 - 50 + int(shift));
+            list->ColumnAlign[i] = std::int16_t((i + int(shift)) % 3);
+        }
+        list->FontRecord = Font(0x00012103 + shift, -12, "Arial", std::int16_t(100 + shift), 1, 24);
+    }
+    Bytes file = ToBytes(WriteHead(head));
+    for (std::uint32_t shift : {0u, 1u}) {
+        Bytes expected(kAppearance, 0);
+        PutU32(expected, 0, 0x00010203 + shift);
+        PutU32(expected, 4, 0x00040506 + shift);
+        PutU32(expected, 8, 0x00070809 + shift);
+        for (int i = 0; i < 100; ++i) {
+            PutU16(expected, 12 + 2 * i, std::uint16_t(i * 7 - 50 + int(shift)));
+            PutU16(expected, 212 + 2 * i, std::uint16_t((i + int(shift)) % 3));
+        }
+        const Bytes font = StoredFont(0x00012103 + shift, -12, "Arial", std::int32_t(100 + shift), 1, 24);
+        std::memcpy(expected.data() + 412, font.data(), kFont);
+        const std::size_t at = shift == 0 ? 39671 : 40165;
+        EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + kAppearance), expected) << "list " << shift;
+    }
+
+    KLXDataFileHead read;
+    ASSERT_TRUE(ReadHead(read, ToString(file)));
+    for (TListWindowInfoStruct* list : {&read.RecordList, &read.SearchList}) {
+        const int shift = list == &read.RecordList ? 0 : 1;
+        EXPECT_EQ(list->BackColor, 0x00010203u + shift);
+        EXPECT_EQ(list->SelBackColor, 0x00040506u + shift);
+        EXPECT_EQ(list->SelTextColor, 0x00070809u + shift);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(list->ColumnWidth[i], i * 7 - 50 + shift) << i;
+            EXPECT_EQ(list->ColumnAlign[i], (i + shift) % 3) << i;
+        }
+        EXPECT_EQ(list->FontRecord.PointSize, 100 + shift);
+        EXPECT_EQ(list->FontRecord.Flags, 0x00012103u + shift);
+    }
+}
+
+TEST_F(DataFileTest, LongFileNameIsCutInsideItsField)
+{
+    KLXDataFileHead head;
+    head.Layouts[0].FileName = string(std::string(300, 'n'));
+    head.Layouts[0].ReservedBytes[0] = 0x5A;
+    Bytes file = ToBytes(WriteHead(head));
+    ASSERT_EQ(file.size(), 40659u);
+    const std::size_t name = kHeader + 222;
+    EXPECT_EQ(Bytes(file.begin() + name, file.begin() + name + 259), Bytes(259, 'n'));
+    EXPECT_EQ(file[name + 259], 0);
+    EXPECT_EQ(GetU16(file, kHeader + 482), 0);         // title position follows untouched
+    EXPECT_EQ(file[kHeader + 580], 0x5A);
+    KLXDataFileHead read;
+    ASSERT_TRUE(ReadHead(read, ToString(file)));
+    EXPECT_EQ(read.Layouts[0].FileName.str(), std::string(259, 'n'));
 }
 
 TEST_F(DataFileTest, WriteReadWriteGivesTheSameBytes)
@@ -263,6 +504,7 @@ TEST_F(DataFileTest, IndicesOutsideTheFieldsTakeTheirDefaults)
     PutU16(header, 323, 200);            // column count
     PutU16(header, 325 + 2 * 1, 64);     // column field
     PutU16(header, 325 + 2 * 2, 63);
+    PutU16(header, 325 + 2 * 9, 0x8000);
     PutU16(header, 453 + 2 * 1, 0xFFFF); // sort key 1
     PutU16(header, 453 + 2 * 2, 12);
     Bytes layout = DefaultLayout();
@@ -275,8 +517,9 @@ TEST_F(DataFileTest, IndicesOutsideTheFieldsTakeTheirDefaults)
     EXPECT_EQ(h.TabOrder[3], 3);
     EXPECT_EQ(h.TabOrder[4], 40);
     EXPECT_EQ(h.ListColumnCount, 64);
-    EXPECT_EQ(h.ListColumns[1], 0);
+    EXPECT_EQ(h.ListColumns[1], 1);      // the default of column 1
     EXPECT_EQ(h.ListColumns[2], 63);
+    EXPECT_EQ(h.ListColumns[9], 0);
     EXPECT_EQ(h.SortOrder.field[1], 0);
     EXPECT_EQ(h.SortOrder.field[2], 12);
     EXPECT_EQ(head.Layouts[0].Type, FieldText);

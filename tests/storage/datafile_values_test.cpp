@@ -350,6 +350,28 @@ TEST_F(StoredValueTest, LinkedPictureIsNotStoredInTheRecord)
     EXPECT_EQ(r.Name.str(), "bild.bmp");
 }
 
+TEST_F(StoredValueTest, LinkedPictureThatCannotBeLoadedLeavesNoPicture)
+{
+    const std::string missing = (std::filesystem::path(dir.Path("alt")) / "weg.bmp").string();
+    const std::string notAPicture = dir.Write("kaputt.bmp", "kein Bild");
+    KLXFieldData gone = Value("", missing.c_str());
+    KLXFieldData broken = Value("", notAPicture.c_str());
+    gone.Picture = SmallPicture(1);
+    broken.Picture = SmallPicture(2);
+    std::string w = Write({{&gone, Layout(FieldPicture)}, {&broken, Layout(FieldPicture)}});
+    TFile file(dir.Path("v.bin").c_str(), TFile::ReadOnly);
+    file.Seek(10);
+    buffer.BeginRead(std::int32_t(w.size()), &file);
+    const std::string reference = dir.Path("daten.klx");
+    KLXFieldData rgone, rbroken;
+    rgone.Picture = SmallPicture(3);  // a picture from before goes
+    EXPECT_TRUE(rgone.ReadValue(buffer, Layout(FieldPicture), true, reference.c_str()));
+    EXPECT_TRUE(rbroken.ReadValue(buffer, Layout(FieldPicture), true, reference.c_str()));
+    EXPECT_FALSE(rgone.Picture);
+    EXPECT_FALSE(rbroken.Picture);
+    EXPECT_EQ(rgone.Name.str(), missing);
+}
+
 TEST_F(StoredValueTest, LinkedDocumentIsFoundBesideTheDataFile)
 {
     const std::string content = "Sehr geehrte Damen und Herren";

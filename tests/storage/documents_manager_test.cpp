@@ -204,6 +204,45 @@ TEST_F(DocumentManager, AsksForThePasswordUntilItIsRight)
     EXPECT_TRUE(host.prompts.empty());
 }
 
+TEST_F(DocumentManager, AnIndexThatCannotBeReadIsBuiltAgain)
+{
+    std::string path = MakeDocument("Index.KLX");
+    std::string index = Companion(path, ".KLI");
+    const Bytes good = ReadBytes(index);
+    ASSERT_GE(good.size(), 2u);
+    Bytes otherNodeSize = good;
+    otherNodeSize[0] ^= 0x40;  // the node size the file was written with
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", Bytes{}},
+        {"cut in its header", Bytes(good.begin(), good.begin() + 3)},
+        {"another node size", otherNodeSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(index, c.bytes);
+        TTime stamp(TDate(15, 6, 2020), 10, 20, 30);
+        ASSERT_TRUE(stamp.StampFile(path.c_str()));
+        ASSERT_TRUE(stamp.StampFile(index.c_str()));
+        {
+            TestOwner owner(path.c_str());
+            TKLXFileDataManager m(&owner);
+            ASSERT_TRUE(m.Open(nullptr));
+            EXPECT_EQ(m.OpenStatus, 0);
+            EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Anton", "Berta", "Cäsar"}));
+            EXPECT_TRUE(owner.IsDirty());  // rebuilt
+            ASSERT_TRUE(m.Save());
+        }
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(nullptr));
+        EXPECT_FALSE(owner.IsDirty());  // the saved index is taken over
+        EXPECT_EQ(m.RecordCount(), 3);
+    }
+}
+
 TEST_F(DocumentManager, RefusesFilesItCannotRead)
 {
     struct Case {
@@ -327,6 +366,15 @@ TEST_F(DocumentManager, SaveAsRefusesADocumentOpenElsewhere)
     EXPECT_TRUE(ma.SaveAs());
     EXPECT_EQ(ownerA.GetDocPath().str(), a);
     EXPECT_EQ(documentHost.initial.back().str(), a);
+    // So is a name that becomes the current one with the data file's extension.
+    const std::string bare = a.substr(0, a.size() - 4);
+    for (const std::string& name : {bare, bare + ".kli"}) {
+        documentHost.answers = {name.c_str()};
+        EXPECT_TRUE(ma.SaveAs()) << name;
+        EXPECT_EQ(ownerA.GetDocPath().str(), a);
+        EXPECT_TRUE(TKLXFileDataManager::IsPathOpen(a.c_str()));
+    }
+    EXPECT_EQ(host.messages.size(), 1u);
 }
 
 TEST_F(DocumentManager, AFailedSaveAsKeepsTheOldName)

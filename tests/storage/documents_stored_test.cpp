@@ -218,6 +218,35 @@ TEST_F(StoredForms, AnEmbeddedPictureIsCoveredByTheBlockLength)
               BackgroundBlock(48, 1, 6, 0, 0x00C0C0C0, 0x0000FFFF, "kachel.bmp"));
 }
 
+TEST_F(StoredForms, AnEmbeddedPictureOutlivesItsSourceFile)
+{
+    TBackground background;
+    background.Type = TBackground::StretchedPicture;
+    background.Flags = 0;
+    background.FileName = scratch.Path("weg.bmp").c_str();  // no such file
+    background.Dib = SmallPicture();
+    Written([&](TFile& f) { return background.Write(f); });
+    TBackground back;
+    TFile in(file.c_str(), TFile::ReadOnly);
+    ASSERT_TRUE(back.Read(in));
+    ASSERT_TRUE(back.HasPicture());
+
+    // The kind stays a picture kind: the embedded picture is kept.
+    back.UpdateResources();
+    EXPECT_TRUE(back.HasPicture());
+    back.Type = TBackground::TiledPicture;
+    back.UpdateResources();
+    EXPECT_TRUE(back.HasPicture());
+    // A file that cannot be loaded takes nothing away either.
+    back.FileName = scratch.Path("auch-weg.bmp").c_str();
+    EXPECT_FALSE(back.LoadBitmap());
+    EXPECT_TRUE(back.HasPicture());
+    // Another kind drops it.
+    back.Type = TBackground::Colour;
+    back.UpdateResources();
+    EXPECT_FALSE(back.HasPicture());
+}
+
 TEST_F(StoredForms, TheReaderContinuesAtTheBlocksEnd)
 {
     Bytes bytes = BackgroundBlock(38 + 6, 1, 4, 3, 0x112233, 0x445566, "");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,16 @@ namespace lists_support {
 
 using Bytes = std::vector<uint8_t>;
 
+// A directory of its own for each test, with a random part: other builds
+// may run the same tests at the same time. Removed afterwards.
 class ScratchDir {
 public:
     ScratchDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               (std::string("kx_lists_") + info->test_suite_name() + "_" + info->name());
+               (std::string("kx_lists_") + std::to_string(std::random_device()()) + "_" +
+                info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -12,7 +12,8 @@ class WindowText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        edit = CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_MULTILINE, 0, 0, 100, 20, nullptr, nullptr,
+        // One long line, not wrapped: laying out thousands of wrapped lines is slow.
+        edit = CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 100, 20, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(edit, nullptr);
         SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);

@@ -1,6 +1,6 @@
 #include "storage/FileUtils.h"
 #include "support/TTime.h"
-#include "utils_temp_dir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,11 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -196,6 +200,16 @@ TEST_F(CopyFile, MissingSourceLeavesTheTarget)
     EXPECT_EQ(temp.Read("ziel.klx"), "bleibt");
 }
 
+TEST_F(CopyFile, LeavesAnotherCopyBesideTheTargetAlone)
+{
+    std::string source = temp.Write("quelle.klx", "neuer Inhalt");
+    std::string target = temp.Write("ziel.klx", "alt");
+    temp.Write("~KX0.TMP", "die Kopie eines anderen");
+    ASSERT_TRUE(CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true));
+    EXPECT_EQ(temp.Read("ziel.klx"), "neuer Inhalt");
+    EXPECT_EQ(temp.Read("~KX0.TMP"), "die Kopie eines anderen");
+}
+
 TEST_F(CopyFile, TargetInMissingDirectoryFails)
 {
     std::string source = temp.Write("quelle.klx", "Inhalt");
@@ -225,7 +239,50 @@ TEST_F(CopyFile, FailedWriteKeepsTheOldTarget)
         files += entry.is_regular_file();
     EXPECT_EQ(files, 2u);
 }
+// The copy keeps the source's moment, also in the hour that comes twice
+// when the clocks go back (29.10.2023, 02:30 summer time is 00:30 UTC).
+TEST_F(CopyFile, KeepsTheMomentInTheHourThatComesTwice)
+{
+    const char* oldZone = std::getenv("TZ");
+    const std::string saved = oldZone ? oldZone : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    std::string source = temp.Write("quelle.klx", "x");
+    std::string target = temp.Path("ziel.klx");
+    const timespec moment[2] = {{1698539400, 250000000}, {1698539400, 250000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), moment, 0), 0);
+    bool copied = CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true);
+    if (oldZone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+
+    ASSERT_TRUE(copied);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1698539400);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 250000000);
+}
+
+// What already stands where the copy would go is never written through: a
+// link there to a file elsewhere is left alone, and so is that file.
+TEST_F(CopyFile, NeverWritesThroughAFileAlreadyBesideTheTarget)
+{
+    std::string source = temp.Write("quelle.klx", "neuer Inhalt");
+    std::string target = temp.Write("ziel.klx", "alt");
+    fs::create_directories(temp.Path("anderswo"));
+    std::string elsewhere = temp.Path("anderswo") + "/fremd.klx";
+    fs::create_symlink(elsewhere, temp.Path("~KX0.TMP"));
+
+    ASSERT_TRUE(CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(temp.Read("ziel.klx"), "neuer Inhalt");
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(temp.Path("~KX0.TMP")));
+}
 #endif
+
 
 TEST(TempName, MakesANewEmptyFile)
 {

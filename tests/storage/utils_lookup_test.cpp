@@ -1,6 +1,6 @@
 #include "storage/FileLookup.h"
 #include "storage/FileUtils.h"
-#include "utils_temp_dir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +159,13 @@ TEST(FindBesideDocument, NameItselfOrBesideTheReference)
     EXPECT_EQ(FindBesideDocument("A:\\ALT\\fehlt.bmp", temp.Path("doc.klx").c_str()), nullptr);
     EXPECT_EQ(FindBesideDocument("x", temp.Path("doc.klx").c_str()), nullptr);
     EXPECT_EQ(FindBesideDocument(nullptr, temp.Path("doc.klx").c_str()), nullptr);
+
+    // Without a reference there is nothing beside it: the current directory is no document's.
+    fs::path before = fs::current_path();
+    fs::current_path(temp.Path());
+    const char* noReference = FindBesideDocument("A:\\ALT\\bild.bmp", nullptr);
+    fs::current_path(before);
+    EXPECT_EQ(noReference, nullptr);
 }
 
 // Drive letters exist only on Win32 (under Wine the program runs from Z:).

@@ -2,7 +2,7 @@
 #include "storage/FileUtils.h"
 #include "storage/InfoStruct.h"
 #include "storage/win32/WindowUtils.h"
-#include "utils_temp_dir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,11 @@ TEST(RecentFiles, KeptInTheIniFileAndShownInTheMenu)
 
     UpdateRecentFiles(nullptr, 150, 155, ini.c_str(), "FILES", "c:\\g.klx");
     UpdateRecentFiles(frame.hwnd(), 150, 155, nullptr, "FILES", "c:\\g.klx");
+    UpdateRecentFiles(frame.hwnd(), 150, 155, ini.c_str(), nullptr, "c:\\g.klx");
     EXPECT_EQ(Profile(ini, "FILE4"), "c:\\f.klx");
+    // Without a section there is no list: the section names are not taken for one.
+    UpdateRecentFiles(frame.hwnd(), 150, 155, ini.c_str(), nullptr, nullptr);
+    EXPECT_EQ(GetMenuItemCount(file), 8);
 }
 
 TEST(KeyState, ShiftAndCtrl)

@@ -73,13 +73,20 @@ TEST(CollateCompare, IsATotalOrder)
 TEST(FoldCase, OnlyAToZ)
 {
     struct Case {
-        char in, out;
+        char in, upper, lower;
     };
-    const Case cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'`', '`'}, {'{', '{'},
-                          {'\xE4', '\xE4'}, {'\xC4', '\xC4'}, {'\xDF', '\xDF'}, {'\xFF', '\xFF'}};
-    for (const Case& c : cases)
-        EXPECT_EQ(FoldCase(c.in), c.out) << int(c.in);
+    const Case cases[] = {{'a', 'A', 'a'}, {'z', 'Z', 'z'}, {'A', 'A', 'a'}, {'Z', 'Z', 'z'},
+                          {'`', '`', '`'}, {'{', '{', '{'}, {'@', '@', '@'}, {'[', '[', '['},
+                          {'\xE4', '\xE4', '\xE4'}, {'\xC4', '\xC4', '\xC4'}, {'\xDF', '\xDF', '\xDF'},
+                          {'\xFF', '\xFF', '\xFF'}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FoldCase(c.in), c.upper) << int(c.in);
+        EXPECT_EQ(LowerCase(c.in), c.lower) << int(c.in);
+    }
     char text[] = "Stra\xDF" "e \xE4x";
     FoldCase(text, sizeof text - 1);
     EXPECT_STREQ(text, "STRA\xDF" "E \xE4X");
+    char mixed[] = "\xC4RGER Zebra";
+    LowerCase(mixed, sizeof mixed - 1);
+    EXPECT_STREQ(mixed, "\xC4rger zebra");
 }

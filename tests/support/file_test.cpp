@@ -77,6 +77,23 @@ TEST(TFile, MissingFileOpensOnlyWithCreate)
     }
 }
 
+// A new file only: an existing one is neither opened nor truncated.
+TEST(TFile, CreateNewNeverTakesAnExistingFile)
+{
+    TempDir dir;
+    std::string path = dir.File("new.bin");
+    TFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::CreateNew));
+    EXPECT_EQ(file.Write("abc", 3), 3u);
+    EXPECT_TRUE(file.Close());
+
+    TFile again;
+    EXPECT_FALSE(again.Open(path.c_str(), TFile::CreateNew));
+    EXPECT_FALSE(again.IsOpen());
+    EXPECT_TRUE(again.Error());
+    EXPECT_EQ(Contents(path), "abc");
+}
+
 TEST(TFile, SeekFromEachOrigin)
 {
     TempDir dir;

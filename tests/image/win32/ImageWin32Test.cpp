@@ -194,5 +194,11 @@ TEST(ImageWin32, DrawingWithATransparentColour)
     EXPECT_EQ(frames[0], expected);
     EXPECT_EQ(std::vector<uint8_t>(dib.Block().Data(), dib.Block().Data() + dib.Block().Size()), before)
         << "the colour table is as before";
+
+    // Without the transparent flag the colour is drawn as it is.
+    PaintDib(canvas.dc, SIZE{4, 2}, SIZE{4, 2}, POINT{0, 0}, POINT{0, 0}, RGB(0, 255, 0), false, false, work, kept, dib);
+    const std::vector<uint32_t> plain = {0x0000FF, 0x0000FF, 0x00FF00, 0x00FF00,
+                                         0x00FF00, 0x0000FF, 0x00FF00, 0x0000FF};
+    EXPECT_EQ(FramePixels(canvas.dc, work, 4, 2), plain);
     DeleteObject(work);
 }
