@@ -53,6 +53,17 @@ string WinIniSetting(const char* section, const char* key)
     return value;
 }
 
+// The path the user gave the document: an untitled name made for a new
+// document is none, so neither its window's place nor the recent files
+// keep it.
+string UserPath(TDocument& document)
+{
+    auto* kartolix = dynamic_cast<TKartolixDocument*>(&document);
+    if (kartolix && kartolix->DataManager().NewDocument)
+        return string();
+    return document.GetDocPath();
+}
+
 bool DiffersFrom(const std::optional<string>& part, const char* name)
 {
     return lstrcmpA(part ? part->c_str() : "", name) != 0;
@@ -223,7 +234,7 @@ void klx31App::EvNewView(TView& view)
     TWindow* main = GetMainWindow();
     if (!Client || !main)
         return;
-    const string path = view.GetDocument().GetDocPath();
+    const string path = UserPath(view.GetDocument());
     auto* child = new klx31MDIChild(*Client, path.c_str(), view.GetWindow());
     child->SetIcon(DocumentIconId);
     if (const TMenuDescr* menu = view.GetViewMenu())

@@ -134,19 +134,31 @@ void klx31MDIChild::SetupWindow()
     MoveWindow(GetHandle(), x, y, w, h, TRUE);
 }
 
+RECT klx31MDIChild::PlaceInClient() const
+{
+    RECT rect = PlacementRect(GetHandle());
+    HWND parent = ::GetParent(GetHandle());
+    // A minimised window's restored place is in its parent's coordinates already.
+    if (parent && !IsIconic(GetHandle()))
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void klx31MDIChild::Destroy()
+{
+    if (GetHandle())
+        ClosingPlace = PlaceInClient();
+    TMDIChild::Destroy();
+}
+
 void klx31MDIChild::CleanupWindow()
 {
     if (!Section.is_null()) {
         EnsureSettingsFile();
-        const RECT rect = PlacementRect(GetHandle());
-        POINT corner{rect.left, rect.top};
-        HWND parent = ::GetParent(GetHandle());
-        // A minimised window's restored place is in its parent's coordinates already.
-        if (parent && !IsIconic(GetHandle()))
-            ScreenToClient(parent, &corner);
+        const RECT rect = ClosingPlace ? *ClosingPlace : PlaceInClient();
         TProfile profile(Section.c_str(), SettingsFileName().c_str());
-        profile.WriteInt("X", corner.x);
-        profile.WriteInt("Y", corner.y);
+        profile.WriteInt("X", rect.left);
+        profile.WriteInt("Y", rect.top);
         profile.WriteInt("W", rect.right - rect.left);
         profile.WriteInt("H", rect.bottom - rect.top);
     }

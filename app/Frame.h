@@ -6,6 +6,8 @@
 #include "framework/DecoratedFrame.h"
 #include "framework/MDI.h"
 
+#include <optional>
+
 class TNewDecoratedMDIFrame : public TDecoratedMDIFrame {
 public:
     TNewDecoratedMDIFrame(const char* title, int menuResourceId, TMDIClient* client, bool trackMenuSelection);
@@ -38,12 +40,20 @@ public:
     // section: the document's path, the settings section of its place.
     klx31MDIChild(TMDIClient& parent, const char* section, TWindow* clientWindow);
 
+    // Notes the place before the MDI client takes the window down: it
+    // restores a maximised window before destroying it.
+    void Destroy() override;
+
 protected:
     void SetupWindow() override;
     void CleanupWindow() override;
 
 private:
+    // The window rectangle in the MDI client's coordinates.
+    RECT PlaceInClient() const;
+
     string Section;
+    std::optional<RECT> ClosingPlace;
 };
 
 // The recent files' menu ids and the placeholder they go before.

@@ -1,4 +1,5 @@
 #include "framework/Control.h"
+#include "framework/Application.h"
 
 #include <vector>
 
@@ -50,7 +51,9 @@ bool TEdit::IsValid(bool reportError)
     if (!Validator || !GetHandle() || Validator->IsValid(GetText().c_str()))
         return true;
     if (reportError) {
-        MessageBoxA(GetHandle(), Validator->ErrorText().c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        TApplication* app = GetApplication();
+        MessageBoxA(GetHandle(), Validator->ErrorText().c_str(), app ? app->GetName() : nullptr,
+                    MB_OK | MB_ICONEXCLAMATION);
         SetFocus(GetHandle());
     }
     return false;

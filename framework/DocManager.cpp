@@ -1,5 +1,6 @@
 #include "framework/DocManager.h"
 #include "framework/Application.h"
+#include "framework/MDI.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,11 +79,25 @@ TDocManager::~TDocManager()
         delete Documents.back();
 }
 
+// A path that one of the documents has already is refused: one file, one
+// document. Paths compare as the file system does, without regard to case.
 TDocTemplate* TDocManager::MatchTemplate(const char* path) const
 {
+    if (FindDocument(path))
+        return nullptr;
     for (TDocTemplate* docTemplate : TDocTemplate::Registered())
         if (docTemplate->IsMyKindOfDoc(path))
             return docTemplate;
+    return nullptr;
+}
+
+TDocument* TDocManager::FindDocument(const char* path) const
+{
+    if (!path || !*path)
+        return nullptr;
+    for (TDocument* document : Documents)
+        if (lstrcmpiA(document->GetDocPath(), path) == 0)
+            return document;
     return nullptr;
 }
 
@@ -117,6 +132,12 @@ TDocument* TDocManager::GetCurrentDoc() const
     for (HWND focus = GetFocus(); focus; focus = GetParent(focus))
         if (auto* view = dynamic_cast<TView*>(TWindow::FromHandle(focus)))
             return &view->GetDocument();
+    // The focus is in another program: the active document window's view.
+    auto* frame = Application ? dynamic_cast<TMDIFrame*>(Application->GetMainWindow()) : nullptr;
+    TMDIClient* client = frame ? frame->GetClientWindow() : nullptr;
+    TMDIChild* active = client && client->GetHandle() ? client->GetActiveMDIChild() : nullptr;
+    if (auto* view = active ? dynamic_cast<TView*>(active->GetClientWindow()) : nullptr)
+        return &view->GetDocument();
     return nullptr;
 }
 

@@ -50,13 +50,18 @@ public:
     explicit TDocManager(int mode, TApplication* application = nullptr);
     ~TDocManager() override;
 
+    // The template for a path; null when none matches or a document has the
+    // path already.
     TDocTemplate* MatchTemplate(const char* path) const;
+    // The document that has the path, else null.
+    TDocument* FindDocument(const char* path) const;
     // A new document (dtNewDoc), or one from a path.
     TDocument* CreateAnyDoc(const char* path, long flags = 0);
-    // Makes the document, opens it unless it is new, and makes its view.
+    // Makes the document, lets InitDoc prepare it, and makes its view.
     TDocument* CreateDoc(TDocTemplate* docTemplate, const char* path, TDocument* parent = nullptr,
                          long flags = 0);
-    // The document of the view that has the focus, else of the first view.
+    // The document of the view that has the focus or holds it, else of the
+    // active document window's view; null when there is none.
     TDocument* GetCurrentDoc() const;
     const std::vector<TDocument*>& GetDocuments() const { return Documents; }
     // Asks every document; false when one may not close.

@@ -107,6 +107,17 @@ LRESULT DocManagerThunk(T& t, WPARAM, LPARAM view, void*) { (t.*M)(*reinterpret_
 template <class T, bool (T::*M)(LPARAM)>
 LRESULT ViewNotifyThunk(T& t, WPARAM, LPARAM param, void*) { return (t.*M)(param); }
 
+// Stands for the whole WM_CTLCOLOR... family in a table: the one message
+// that older Windows sent for every kind of control (its number is unused now).
+constexpr UINT CtlColorFamily = 0x0019;
+
+template <class T, HBRUSH (T::*M)(HDC, HWND, UINT)>
+LRESULT CtlColorThunk(T& t, WPARAM dc, LPARAM child, void* ctlType)
+{
+    return reinterpret_cast<LRESULT>(
+        (t.*M)(reinterpret_cast<HDC>(dc), reinterpret_cast<HWND>(child), *static_cast<const UINT*>(ctlType)));
+}
+
 } // namespace kx
 
 #define KX_RESPONSE_TABLE(T)                                  \
@@ -139,6 +150,12 @@ private:                                                      \
     {TEventKind::Message, WM_TIMER, 0, &kx::TimerThunk<TThisClass, &TThisClass::method>}
 #define KX_EV_DROPFILES(method) \
     {TEventKind::Message, WM_DROPFILES, 0, &kx::DropThunk<TThisClass, &TThisClass::method>}
+// The colours of a child control, for every WM_CTLCOLOR... message (a
+// read-only or disabled edit sends WM_CTLCOLORSTATIC), handled as
+// HBRUSH method(HDC dc, HWND child, UINT ctlType) with ctlType CTLCOLOR_EDIT,
+// CTLCOLOR_STATIC and so on. An entry for one of the messages comes first.
+#define KX_EV_CTLCOLOR(method) \
+    {TEventKind::Message, kx::CtlColorFamily, 0, &kx::CtlColorThunk<TThisClass, &TThisClass::method>}
 // A document-manager notification (dnCreate, dnClose) about a view, handled
 // as void method(TView&).
 #define KX_DOCMANAGER_NOTIFY(code, method) \

@@ -132,11 +132,10 @@ bool TGadgetWindow::IdleAction(long idleCount)
     return TWindow::IdleAction(idleCount) || more;
 }
 
-void TGadgetWindow::Paint()
+void TGadgetWindow::Paint(TDC& dc, bool, TRect& rect)
 {
-    TPaintDC dc(GetHandle());
     dc.SelectObject(*Font);
-    const RECT& dirty = dc.GetPaintStruct().rcPaint;
+    const RECT dirty = ToRECT(rect);
     for (const auto& gadget : Gadgets) {
         RECT area = ToRECT(gadget->GetBounds()), overlap;
         if (IntersectRect(&overlap, &area, &dirty))
@@ -168,9 +167,6 @@ void TGadgetWindow::MouseMessage(UINT msg, LPARAM lp)
 LRESULT TGadgetWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_PAINT:
-        Paint();
-        return 0;
     case WM_SIZE:
         LayoutSession();
         break;

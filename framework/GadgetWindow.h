@@ -46,13 +46,13 @@ protected:
     void GetWindowClass(WNDCLASSEXA& windowClass) const override;
     void SetupWindow() override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
 
     // Space around the gadgets and between two of them, in pixels.
     int Margin = 2;
     int Spacing = 0;
 
 private:
-    void Paint();
     TGadget* GadgetAt(const TPoint& point) const;
     void MouseMessage(UINT msg, LPARAM lp);
 

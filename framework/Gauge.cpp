@@ -64,9 +64,8 @@ void TGauge::PaintLeds(TDC& dc, const TRect& bar, int filled, int length)
     }
 }
 
-void TGauge::Paint()
+void TGauge::Paint(TDC& dc, bool, TRect&)
 {
-    TPaintDC dc(GetHandle());
     RECT client;
     GetClientRect(GetHandle(), &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -95,12 +94,7 @@ void TGauge::Paint()
 
 LRESULT TGauge::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND:
+    if (msg == WM_ERASEBKGND) // Paint fills it all
         return 1;
-    }
     return TControl::WindowProc(msg, wp, lp);
 }

@@ -24,9 +24,9 @@ public:
 protected:
     const char* GetClassName() const override { return "KxGauge"; }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
 
 private:
-    void Paint();
     void PaintLeds(TDC& dc, const TRect& bar, int filled, int length);
     void Repaint() const;
 

@@ -1,5 +1,6 @@
 #include "framework/Window.h"
 #include "framework/Application.h"
+#include "framework/DC.h"
 
 #include <algorithm>
 
@@ -149,6 +150,21 @@ void TWindow::SetupWindow()
 }
 
 void TWindow::CleanupWindow() {}
+
+void TWindow::Paint(TDC&, bool, TRect&) {}
+
+void TWindow::EvPaint()
+{
+    TPaintDC dc(Handle);
+    const PAINTSTRUCT& paint = dc.GetPaintStruct();
+    TRect rect = ToTRect(paint.rcPaint);
+    if (Scroller && Scroller->AutoOrg) {
+        Scroller->BeginView(dc);
+        const int dx = int(Scroller->XPos * Scroller->XUnit), dy = int(Scroller->YPos * Scroller->YUnit);
+        rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+    }
+    Paint(dc, paint.fErase != 0, rect);
+}
 
 void TWindow::Destroy()
 {
@@ -303,8 +319,19 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     TEventInfo event{TEventKind::Message, msg, 0};
     if (msg != WM_DESTROY && Find(event))
         return event.Call(wp, lp);
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
+        TEventInfo ctlColor{TEventKind::Message, kx::CtlColorFamily, 0};
+        UINT ctlType = msg - WM_CTLCOLORMSGBOX; // CTLCOLOR_MSGBOX .. CTLCOLOR_STATIC
+        if (Find(ctlColor))
+            return ctlColor.Call(wp, lp, &ctlType);
+    }
     if (msg == WM_CLOSE) {
         EvClose();
+        return 0;
+    }
+    // A control of the system's classes paints itself.
+    if (msg == WM_PAINT && !SubclassedProc) {
+        EvPaint();
         return 0;
     }
     // The window's own scroll bars (a scroll-bar control names itself).
@@ -314,6 +341,12 @@ LRESULT TWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     return DefaultProcessing(msg, wp, lp);
+}
+
+HBRUSH TWindow::DefaultCtlColor(HDC dc, HWND child, UINT ctlType)
+{
+    return reinterpret_cast<HBRUSH>(DefaultProcessing(WM_CTLCOLORMSGBOX + ctlType, reinterpret_cast<WPARAM>(dc),
+                                                      reinterpret_cast<LPARAM>(child)));
 }
 
 LRESULT TWindow::DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp)

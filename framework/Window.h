@@ -8,12 +8,14 @@
 #include "framework/EventHandler.h"
 #include "framework/Module.h"
 #include "framework/Scroller.h"
+#include "support/Geometry.h"
 #include "support/string.h"
 
 #include <memory>
 #include <vector>
 
 class TApplication;
+class TDC;
 
 class TWindow : public TEventHandler {
 public:
@@ -75,11 +77,20 @@ protected:
     virtual void SetupWindow();
     // Called while the window is being destroyed.
     virtual void CleanupWindow();
+    // Draws the part of the contents that rect covers (erase: its background
+    // was erased). With a scroller set to AutoOrg, the device context and
+    // rect are in the coordinates of the scrolled contents.
+    virtual void Paint(TDC& dc, bool erase, TRect& rect);
 
+    // The window class is registered once per name, the first time a window
+    // of it is made: a class that changes GetWindowClass (styles, brush)
+    // gives it a name of its own too.
     virtual const char* GetClassName() const { return "KxWindow"; }
     virtual void GetWindowClass(WNDCLASSEXA& windowClass) const;
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
     virtual LRESULT DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp);
+    // What the window would do without a colour handler (KX_EV_CTLCOLOR).
+    HBRUSH DefaultCtlColor(HDC dc, HWND child, UINT ctlType);
     virtual HWND CreateHandle();
     // A child window object leaves this window (it is deleted or moved).
     virtual void ChildRemoved(TWindow*) {}
@@ -95,6 +106,7 @@ protected:
     void Unbind();
 
     void EvClose();
+    void EvPaint();
     LRESULT EvCommand(UINT id, HWND control, UINT code);
 
     string Title;

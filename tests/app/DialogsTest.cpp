@@ -34,6 +34,7 @@ DialogAnswers::Answer TypeAndConfirm(const std::string& typed, InputSeen& seen)
         GetWindowTextA(edit, text, sizeof text);
         seen.shown = text;
         seen.passwordChar = char(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0));
+        SaveWindowShot(dialog, "test_app_dialogs_input_dialog");
         DialogAnswers::Click(dialog, IDOK);
     };
 }

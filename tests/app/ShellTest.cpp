@@ -412,6 +412,48 @@ TEST_F(Shell, ADocumentWindowReopensWhereItWasClosed)
     EXPECT_TRUE(IsZoomed(DocumentWindows()[0]));
 }
 
+TEST_F(Shell, ADocumentWindowClosedMaximisedReopensMaximised)
+{
+    const std::string path = MakeScratchFile("Gross.klx");
+    Start(path.c_str());
+    Pump();
+    ASSERT_EQ(DocumentWindows().size(), 1u);
+    SendMessageA(app->GetMDIClient()->GetHandle(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(DocumentWindows()[0]), 0);
+    Pump();
+    ASSERT_TRUE(IsZoomed(DocumentWindows()[0]));
+    Command(24365);
+    Pump();
+    ASSERT_NE(IniValue(path.c_str(), "W"), "<none>");
+
+    app->OpenDroppedFiles({TFileDrop(path.c_str(), POINT{}, true)});
+    Pump();
+    ASSERT_EQ(DocumentWindows().size(), 1u);
+    EXPECT_TRUE(IsZoomed(DocumentWindows()[0])) << "W " << IniValue(path.c_str(), "W");
+}
+
+TEST_F(Shell, ANewDocumentWithoutAPathStoresNoPlace)
+{
+    Start();
+    Command(24331);
+    Pump();
+    ASSERT_EQ(DocumentWindows().size(), 1u);
+    MoveWindow(DocumentWindows()[0], 10, 20, 300, 200, TRUE);
+    DialogAnswers answers;
+    answers.OnMessageBox([](const std::string&, const std::string&) { return IDNO; });
+    Command(24365);
+    PumpFor(200);
+    ASSERT_TRUE(DocumentWindows().empty());
+    // Its untitled name is no place of the user's: no section, no recent file.
+    char sections[2048] = "";
+    const DWORD length = GetPrivateProfileSectionNamesA(sections, sizeof sections, SettingsFileName().c_str());
+    for (const char* name = sections; name < sections + length && *name; name += std::strlen(name) + 1)
+        EXPECT_STREQ(name, "FILES");
+    for (const char* key : {"FILE0", "FILE1", "FILE2", "FILE3", "FILE4"})
+        EXPECT_EQ(IniValue("FILES", key).find("unben"), std::string::npos) << key;
+    for (UINT id = 150; id <= 154; ++id)
+        EXPECT_EQ(CountItems(FilePopup(), id), 0) << id;
+}
+
 TEST_F(Shell, PrinterSetupNeedsADocumentWindow)
 {
     Start();
@@ -445,8 +487,9 @@ TEST_F(Shell, AWinIniChangeKeepsThePrinterUnlessTheDefaultPrinterChanged)
     GetProfileStringA("windows", "device", "", device, sizeof device);
     SendMessageA(Main(), WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("windows"));
     ASSERT_NE(app->GetPrinter(), nullptr);
-    if (*device && printer->GetSetup().Error == 0)
+    if (*device && printer->GetSetup().Error == 0) {
         EXPECT_EQ(app->GetPrinter(), printer) << device;
+    }
 }
 
 TEST_F(Shell, TheSystemInformationShowsTheRunsValues)
@@ -480,6 +523,8 @@ TEST_F(Shell, TheAboutBoxShowsTheVersionResource)
         GetDlgItemTextA(dialog, 22001, text, sizeof text), version = text;
         GetDlgItemTextA(dialog, 22002, text, sizeof text), copyright = text;
         GetDlgItemTextA(dialog, 22003, text, sizeof text), special = text;
+        PumpFor(150);
+        SaveWindowShot(dialog, "test_app_shell_about_box");
         DialogAnswers::Click(dialog, IDOK);
     });
     Command(2009);

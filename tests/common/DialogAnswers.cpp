@@ -38,8 +38,10 @@ DialogAnswers::~DialogAnswers()
 // so that the dialog is fully up.
 LRESULT CALLBACK DialogAnswers::Hook(int code, WPARAM wp, LPARAM lp)
 {
-    if (code == HCBT_ACTIVATE && Active && IsDialog(HWND(wp)))
+    if (code == HCBT_ACTIVATE && Active && IsDialog(HWND(wp)) && !Active->Responded.count(HWND(wp)))
         Pending[SetTimer(nullptr, 0, 1, Run)] = HWND(wp);
+    else if (code == HCBT_DESTROYWND && Active)
+        Active->Responded.erase(HWND(wp));
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
@@ -54,6 +56,8 @@ void CALLBACK DialogAnswers::Run(HWND, UINT, UINT_PTR timer, DWORD)
 
 void DialogAnswers::Respond(HWND dialog)
 {
+    if (!Responded.insert(dialog).second)
+        return;
     int id = TDialog::ResourceIdOf(dialog);
     if (id) {
         auto answer = Answers.find(id);

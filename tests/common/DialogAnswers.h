@@ -1,13 +1,15 @@
 // Answers the modal dialogs and message boxes that a GUI test opens, as a
 // user would: a hook sees each dialog when it is activated, finds its
 // answer by the dialog's resource id (message boxes by their text), and
-// runs it from the dialog's own message loop.
+// runs it from the dialog's own message loop. Each dialog window is answered
+// once: activated again (after a message box it opened) it is left alone.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,5 +44,6 @@ private:
     MessageBoxAnswer MessageBoxes;
     std::vector<std::string> Seen;
     std::vector<int> Answered;
+    std::set<HWND> Responded; // dialog windows that are answered and still there
     HHOOK Handle = nullptr;
 };

@@ -74,7 +74,11 @@ TEST_F(Dialogs, ControlsBindToTheResourceAndConfirmTakesTheirValues)
 
 TEST_F(Dialogs, AValueOutOfRangeKeepsTheDialogOpen)
 {
-    answers.OnMessageBox([](const std::string&, const std::string&) { return IDOK; });
+    std::string caption;
+    answers.OnMessageBox([&](const std::string&, const std::string& seen) {
+        caption = seen;
+        return IDOK;
+    });
     int attempts = 0;
     answers.On(500, [&](HWND dialog) {
         DialogAnswers::TypeText(GetDlgItem(dialog, 105), "5000");
@@ -88,6 +92,7 @@ TEST_F(Dialogs, AValueOutOfRangeKeepsTheDialogOpen)
     EXPECT_EQ(attempts, 1);
     ASSERT_EQ(answers.MessageBoxTexts().size(), 1u);
     EXPECT_NE(answers.MessageBoxTexts()[0].find("1 bis 1000"), std::string::npos);
+    EXPECT_EQ(caption, "Kartolix Version 3.21");
     EXPECT_EQ(dialog.TakenStep, "500");
 }
 
@@ -103,6 +108,45 @@ TEST_F(Dialogs, CancelAndClosingTakeNothing)
         EXPECT_EQ(dialog.Execute(), IDCANCEL);
         EXPECT_EQ(dialog.TakenPassword, "");
     }
+}
+
+// Gives the password field its own background.
+class TColouredDialog : public TSettingsDialog {
+public:
+    using TSettingsDialog::TSettingsDialog;
+    ~TColouredDialog() override { DeleteObject(Brush); }
+    HBRUSH EvCtlColor(HDC dc, HWND child, UINT ctlType)
+    {
+        if (GetDlgCtrlID(child) != 102)
+            return DefaultCtlColor(dc, child, ctlType);
+        SetBkColor(dc, RGB(255, 255, 0));
+        return Brush;
+    }
+    HBRUSH Brush = CreateSolidBrush(RGB(255, 255, 0));
+    KX_RESPONSE_TABLE(TColouredDialog);
+};
+KX_DEFINE_RESPONSE_TABLE(TColouredDialog, TSettingsDialog,
+    KX_EV_CTLCOLOR(EvCtlColor))
+
+TEST_F(Dialogs, AColourHandlersBrushIsWhatTheControlPaintsWith)
+{
+    COLORREF coloured = 0, other = 0;
+    answers.On(500, [&](HWND dialog) {
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        auto pixel = [](HWND control) {
+            HDC dc = GetDC(control);
+            COLORREF value = GetPixel(dc, 2, 2);
+            ReleaseDC(control, dc);
+            return value;
+        };
+        coloured = pixel(GetDlgItem(dialog, 102));
+        other = pixel(GetDlgItem(dialog, 105));
+        DialogAnswers::Click(dialog, IDCANCEL);
+    });
+    TColouredDialog dialog(nullptr);
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_EQ(coloured, RGB(255, 255, 0));
+    EXPECT_EQ(other, GetSysColor(COLOR_WINDOW));
 }
 
 TEST_F(Dialogs, AModelessDialogLivesUntilItIsClosed)

@@ -107,6 +107,21 @@ TEST_F(DocView, TemplatesMatchByFilterWithoutRegardToCase)
     EXPECT_EQ(manager.MatchTemplate("KLX"), nullptr);
 }
 
+TEST_F(DocView, APathThatIsOpenAlreadyIsRefused)
+{
+    TDocument* document = manager.CreateAnyDoc("C:\\DATEN\\ADRESSEN.KLX");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(manager.FindDocument("c:\\daten\\adressen.klx"), document);
+    EXPECT_EQ(manager.MatchTemplate("c:\\daten\\adressen.klx"), nullptr);
+    EXPECT_EQ(manager.CreateAnyDoc("C:\\DATEN\\ADRESSEN.KLX"), nullptr);
+    EXPECT_EQ(manager.GetDocuments().size(), 1u);
+    EXPECT_EQ(manager.MatchTemplate("C:\\DATEN\\KUNDEN.KLX"), &noteTemplate);
+
+    SendMessageA(DocumentWindowOf(document), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(manager.MatchTemplate("C:\\DATEN\\ADRESSEN.KLX"), &noteTemplate) << "closed: it opens again";
+}
+
 TEST_F(DocView, ANewViewReachesTheApplicationAndItsWindowShowsTheTitle)
 {
     TDocument* document = manager.CreateAnyDoc("C:\\DATEN\\ADRESSEN.KLX");
@@ -115,6 +130,19 @@ TEST_F(DocView, ANewViewReachesTheApplicationAndItsWindowShowsTheTitle)
     EXPECT_EQ(CaptionOf(DocumentWindowOf(document)), "ADRESSEN.KLX");
     document->NotifyViews(vnDocOpened, 3);
     EXPECT_EQ(events.back(), "opened 3");
+}
+
+TEST_F(DocView, TheCurrentDocumentIsTheActiveDocumentWindowsEvenWithoutTheFocus)
+{
+    EXPECT_EQ(manager.GetCurrentDoc(), nullptr);
+    TDocument* first = manager.CreateAnyDoc("A.KLX");
+    TDocument* second = manager.CreateAnyDoc("B.KLX");
+    ASSERT_TRUE(first && second);
+    SetFocus(first->GetViews().front()->GetWindow()->GetHandle());
+    EXPECT_EQ(manager.GetCurrentDoc(), first);
+    app.Client->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(DocumentWindowOf(second)));
+    SetFocus(nullptr);
+    EXPECT_EQ(manager.GetCurrentDoc(), second) << "another program has the focus";
 }
 
 TEST_F(DocView, ClosingTheLastViewDeletesTheDocument)
@@ -148,6 +176,35 @@ TEST_F(DocView, ADirtyDocumentAsksBeforeItCloses)
     EXPECT_EQ(events, (std::vector<std::string>{"new view", "saved", "view closed", "document gone"}));
     ASSERT_EQ(answers.MessageBoxTexts().size(), 2u);
     EXPECT_NE(answers.MessageBoxTexts()[0].find("ADRESSEN.KLX"), std::string::npos);
+}
+
+// Closing the view itself, as a view's own close command does, asks its
+// document and takes the document window with it.
+TEST_F(DocView, AViewToldToCloseAsksItsDocumentFirst)
+{
+    DialogAnswers answers;
+    std::vector<int> buttons{IDCANCEL, IDNO};
+    answers.OnMessageBox([&](const std::string&, const std::string&) {
+        int button = buttons.front();
+        buttons.erase(buttons.begin());
+        return button;
+    });
+    TDocument* document = manager.CreateAnyDoc("KUNDEN.KLX");
+    ASSERT_NE(document, nullptr);
+    document->SetDirty();
+    TWindow* view = document->GetViews().front()->GetWindow();
+    HWND viewWindow = view->GetHandle(), documentWindow = DocumentWindowOf(document);
+    PostMessageA(viewWindow, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(IsWindow(viewWindow)) << "Cancel keeps it open";
+    EXPECT_EQ(manager.GetDocuments().size(), 1u);
+    PostMessageA(viewWindow, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(viewWindow));
+    EXPECT_FALSE(IsWindow(documentWindow));
+    EXPECT_TRUE(manager.GetDocuments().empty());
+    EXPECT_EQ(answers.MessageBoxTexts().size(), 2u);
+    EXPECT_EQ(events, (std::vector<std::string>{"new view", "view closed", "document gone"})) << "not saved";
 }
 
 } // namespace

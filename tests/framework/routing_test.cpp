@@ -6,12 +6,17 @@
 #include "framework/FrameWindow.h"
 #include "common/WindowShot.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
-enum : UINT { CmByFocus = 101, CmByApp = 102, CmByNobody = 103, CmDisabled = 104, CmByBase = 105 };
+enum : UINT {
+    CmByFocus = 101, CmByApp = 102, CmByNobody = 103, CmDisabled = 104, CmByBase = 105, CmByManager = 106
+};
 
 struct TCounts {
-    int Focus = 0, App = 0, Base = 0, Disabled = 0, Click = 0, Timer = 0;
+    int Focus = 0, App = 0, Base = 0, Disabled = 0, Click = 0, Timer = 0, Manager = 0, ManagerApp = 0;
 };
 TCounts counts;
 
@@ -79,6 +84,17 @@ public:
 KX_DEFINE_RESPONSE_TABLE(TTestApp, TApplication,
     KX_COMMAND(CmByApp, CmApp))
 
+// The last in the route: it sees only what the application leaves.
+class TManager : public TEventHandler {
+public:
+    void CmManager() { ++counts.Manager; }
+    void CmApp() { ++counts.ManagerApp; }
+    KX_RESPONSE_TABLE(TManager);
+};
+KX_DEFINE_RESPONSE_TABLE(TManager, TEventHandler,
+    KX_COMMAND(CmByManager, CmManager),
+    KX_COMMAND(CmByApp, CmApp))
+
 class Routing : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,24 +105,26 @@ protected:
         view = new TFocusView(client);
         view->Attr.X = 10, view->Attr.Y = 10, view->Attr.W = 100, view->Attr.H = 50;
         popup = CreatePopupMenu();
-        for (UINT id : {CmByFocus, CmByApp, CmByNobody, CmDisabled, CmByBase})
+        for (UINT id : {CmByFocus, CmByApp, CmByNobody, CmDisabled, CmByBase, CmByManager})
             AppendMenuA(popup, MF_STRING, id, "Eintrag");
         HMENU bar = CreateMenu();
         AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&Datei");
         frame->SetMenu(bar);
         frame->Attr.X = 0, frame->Attr.Y = 0, frame->Attr.W = 400, frame->Attr.H = 300;
         app.SetMainWindow(frame);
+        app.SetDocManager(&manager);
         ASSERT_TRUE(frame->Create());
         ShowWindow(frame->GetHandle(), SW_SHOW);
         button = CreateWindowA("BUTTON", "Knopf", WS_CHILD | WS_VISIBLE, 150, 10, 80, 24, client->GetHandle(),
                                reinterpret_cast<HMENU>(INT_PTR(CmByFocus)), nullptr, nullptr);
         SetFocus(view->GetHandle());
     }
-    void TearDown() override { app.SetMainWindow(nullptr), delete frame; }
+    void TearDown() override { app.SetMainWindow(nullptr), app.SetDocManager(nullptr), delete frame; }
 
     UINT StateOf(UINT id) { return GetMenuState(popup, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED); }
 
     TTestApp app;
+    TManager manager;
     TClient* client;
     TFrameWindow* frame;
     TFocusView* view;
@@ -120,9 +138,12 @@ TEST_F(Routing, MenuCommandsTravelFromTheFocusUpToTheApplication)
     frame->SendMessage(WM_COMMAND, CmByApp);
     frame->SendMessage(WM_COMMAND, CmByBase);
     frame->SendMessage(WM_COMMAND, CmByNobody);
+    frame->SendMessage(WM_COMMAND, CmByManager);
     EXPECT_EQ(counts.Focus, 1);
     EXPECT_EQ(counts.App, 1);
     EXPECT_EQ(counts.Base, 1);
+    EXPECT_EQ(counts.Manager, 1) << "the document manager comes after the application";
+    EXPECT_EQ(counts.ManagerApp, 0) << "the application's handler comes first";
     SaveWindowShot(frame->GetHandle(), "test_framework_routing");
 }
 
@@ -140,6 +161,7 @@ TEST_F(Routing, EnablersGreyWhatNobodyHandles)
     EXPECT_EQ(StateOf(CmByFocus), 0u);
     EXPECT_EQ(StateOf(CmByApp), 0u);
     EXPECT_EQ(StateOf(CmByBase), 0u);
+    EXPECT_EQ(StateOf(CmByManager), 0u);
     EXPECT_NE(StateOf(CmByNobody), 0u);
     EXPECT_NE(StateOf(CmDisabled), 0u) << "its own enabler wins over its handler";
 }
@@ -168,6 +190,75 @@ TEST_F(Routing, MessagesReachTheirHandlers)
 {
     view->SendMessage(WM_TIMER, 1);
     EXPECT_EQ(counts.Timer, 1);
+}
+
+// Colours the edits it holds, all but one, and notes who asked.
+class TColourView : public TWindow {
+public:
+    static constexpr int Plain = 1, ReadOnly = 2, Disabled = 3, Default = 4;
+    static constexpr COLORREF Yellow = RGB(255, 255, 0);
+
+    using TWindow::TWindow;
+    HBRUSH EvCtlColor(HDC dc, HWND child, UINT ctlType)
+    {
+        Asked.emplace_back(GetDlgCtrlID(child), ctlType);
+        if (GetDlgCtrlID(child) == Default)
+            return DefaultCtlColor(dc, child, ctlType);
+        SetBkColor(dc, Yellow);
+        return Brush;
+    }
+
+    std::vector<std::pair<int, UINT>> Asked;
+    HBRUSH Brush = CreateSolidBrush(Yellow);
+    ~TColourView() override { DeleteObject(Brush); }
+    KX_RESPONSE_TABLE(TColourView);
+};
+KX_DEFINE_RESPONSE_TABLE(TColourView, TWindow,
+    KX_EV_CTLCOLOR(EvCtlColor))
+
+TEST(ControlColours, EditsOfEveryStateAskTheirParentsOneColourHandler)
+{
+    TTestApp app;
+    auto* window = new TColourView(nullptr, "Maske");
+    window->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    window->Attr.X = 0, window->Attr.Y = 0, window->Attr.W = 300, window->Attr.H = 200;
+    ASSERT_TRUE(window->Create());
+    auto edit = [&](int id, DWORD style, int y) {
+        return CreateWindowA("EDIT", "Text", WS_CHILD | WS_VISIBLE | style, 10, y, 120, 20, window->GetHandle(),
+                             reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
+    };
+    HWND plain = edit(TColourView::Plain, 0, 10);
+    edit(TColourView::ReadOnly, ES_READONLY, 40);
+    edit(TColourView::Disabled, WS_DISABLED, 70);
+    HWND standard = edit(TColourView::Default, 0, 100);
+    RedrawWindow(window->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+    auto asked = [&](int id) {
+        std::vector<UINT> kinds;
+        for (const auto& [who, kind] : window->Asked)
+            if (who == id)
+                kinds.push_back(kind);
+        return kinds;
+    };
+    ASSERT_FALSE(asked(TColourView::Plain).empty());
+    EXPECT_EQ(asked(TColourView::Plain).front(), UINT(CTLCOLOR_EDIT));
+    ASSERT_FALSE(asked(TColourView::ReadOnly).empty());
+    EXPECT_EQ(asked(TColourView::ReadOnly).front(), UINT(CTLCOLOR_STATIC));
+    ASSERT_FALSE(asked(TColourView::Disabled).empty());
+    EXPECT_EQ(asked(TColourView::Disabled).front(), UINT(CTLCOLOR_STATIC));
+
+    // The brush the handler gives is the edit's background; the default
+    // processing gives the system's.
+    auto background = [](HWND control) {
+        HDC dc = GetDC(control);
+        COLORREF pixel = GetPixel(dc, 2, 2);
+        ReleaseDC(control, dc);
+        return pixel;
+    };
+    EXPECT_EQ(background(plain), TColourView::Yellow);
+    EXPECT_EQ(background(standard), GetSysColor(COLOR_WINDOW));
+    SaveWindowShot(window->GetHandle(), "test_framework_routing_colours");
+    delete window;
 }
 
 TEST_F(Routing, AWindowThatMayNotCloseKeepsTheFrameOpen)
