@@ -18,4 +18,4 @@ kx_library(kx_image_base
     win32/GlobalDib.cpp
     win32/OrthoPal.cpp
     win32/PaintDib.cpp
-  LIBS kx_support ${KX_WIN32_LIBS})
+  LIBS kx_support kx_framework ${KX_WIN32_LIBS})

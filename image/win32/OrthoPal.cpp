@@ -2,17 +2,21 @@
 
 #include <vector>
 
-TOrthoPal::TOrthoPal()
+namespace {
+
+// The palette as a LOGPALETTE block: version, count, then the entries.
+std::vector<uint8_t> OrthoPaletteBlock()
 {
     std::vector<uint8_t> block(OrthoPaletteBytes);
     BuildOrthoPalette(block.data());
-    palette_ = CreatePalette(reinterpret_cast<const LOGPALETTE*>(block.data()));
+    return block;
 }
 
-TOrthoPal::~TOrthoPal()
+} // namespace
+
+TOrthoPal::TOrthoPal()
+    : TPalette(reinterpret_cast<const PALETTEENTRY*>(OrthoPaletteBlock().data() + 4), 256)
 {
-    if (palette_)
-        DeleteObject(palette_);
 }
 
 PaletteTable PaletteTableFromHandle(HPALETTE palette)

@@ -3,20 +3,14 @@
 // window system's palettes as tables for the row conversions.
 #include <windows.h>
 
+#include "framework/Gdi.h"
 #include "image/Palette.h"
 
-class TOrthoPal {
+class TOrthoPal : public TPalette {
 public:
     TOrthoPal();
-    ~TOrthoPal();
-    TOrthoPal(const TOrthoPal&) = delete;
-    TOrthoPal& operator=(const TOrthoPal&) = delete;
 
-    HPALETTE GetHandle() const { return palette_; }
-    operator HPALETTE() const { return palette_; }
-
-private:
-    HPALETTE palette_ = nullptr;
+    operator HPALETTE() const { return GetHandle(); }
 };
 
 // The entries of a palette handle (at most 256).
