@@ -1,5 +1,6 @@
 #include "framework/DocManager.h"
 #include "framework/Application.h"
+#include "support/Collate.h"
 #include "framework/MDI.h"
 
 #include <algorithm>
@@ -15,8 +16,7 @@ std::vector<TDocTemplate*>& Templates()
 
 bool EqualNoCase(char a, char b)
 {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    return fold(a) == fold(b);
+    return FoldCase(a) == FoldCase(b);
 }
 
 // '*' matches any run of characters, '?' one character; case as on Windows.

@@ -1,4 +1,5 @@
 #include "image/BitmapBase.h"
+#include "support/Collate.h"
 
 #include <cstring>
 #include <filesystem>
@@ -153,8 +154,6 @@ constexpr size_t MaxOptionsText = 100;
 
 bool IsOptionSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 // Walks the words of the first 100 characters of the options text; `match`
 // decides on each word (its start and length).
 template <typename Match>
@@ -179,7 +178,7 @@ const char* FindWord(const char* options, Match match)
 bool SameLetters(const char* a, const char* b, size_t n)
 {
     for (size_t k = 0; k < n; ++k)
-        if (LowerAscii(a[k]) != LowerAscii(b[k]))
+        if (LowerCase(a[k]) != LowerCase(b[k]))
             return false;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "image/LoadPicture.h"
+#include "support/Collate.h"
 
 #include <cstring>
 #include <memory>
@@ -32,13 +33,6 @@ std::unique_ptr<TBitmap_Base> ReaderFor(const char* extension)
     return nullptr;
 }
 
-void UpperCaseAscii(char* text)
-{
-    for (; *text; ++text)
-        if (*text >= 'a' && *text <= 'z')
-            *text = char(*text - 'a' + 'A');
-}
-
 } // namespace
 
 DibBlock GETHANDLEFROMFILE(char* path)
@@ -47,7 +41,7 @@ DibBlock GETHANDLEFROMFILE(char* path)
         return {};
     // Opened as given: outside Windows, file names are case-sensitive.
     const std::string name(path);
-    UpperCaseAscii(path);
+    FoldCase(path, std::strlen(path));
     const char* point = std::strrchr(path, '.');
     if (!point)
         return {};
