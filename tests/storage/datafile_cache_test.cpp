@@ -1,6 +1,6 @@
 // The record input/output buffer: buffered and passed-through reads and
 // writes reach the same bytes, in order, and failures are reported.
-#include "utils_temp_dir.h"
+#include "support/TempDir.h"
 
 #include "storage/ReadWriteCache.h"
 

@@ -1,6 +1,6 @@
 // The data file's header, field layouts and list appearances, byte for byte.
 #include "datafile_bytes.h"
-#include "utils_temp_dir.h"
+#include "support/TempDir.h"
 
 #include "storage/DataFile.h"
 #include "storage/Host.h"

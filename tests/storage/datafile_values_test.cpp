@@ -1,7 +1,7 @@
 // Field values: normalising and converting by type, the stored form, and
 // linked and embedded content.
 #include "datafile_bytes.h"
-#include "utils_temp_dir.h"
+#include "support/TempDir.h"
 
 #include "calc/ErrDefs.h"
 #include "image/DibBlock.h"
