@@ -2,6 +2,8 @@
 #include "framework/CommandEnabler.h"
 #include "framework/GadgetWindow.h"
 
+#include <utility>
+
 namespace {
 
 // Bevel around the bitmap, in pixels.
@@ -88,6 +90,42 @@ void TButtonGadget::Paint(TDC& dc)
     PaintContent(dc);
 }
 
+namespace {
+
+// A disabled glyph is drawn engraved, as the system's own buttons are: its
+// picture (every pixel unlike its top-left background pixel) in the shadow
+// colour, over the same in the highlight colour one pixel down and right.
+void DrawEngraved(HDC dc, HBITMAP glyph, int x, int y, int w, int h)
+{
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ oldGlyph = SelectObject(source, glyph);
+    HDC maskDc = CreateCompatibleDC(dc);
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+    HGDIOBJ oldMask = SelectObject(maskDc, mask);
+    // Colour to monochrome: the background colour becomes 1, the picture 0.
+    SetBkColor(source, GetPixel(source, 0, 0));
+    BitBlt(maskDc, 0, 0, w, h, source, 0, 0, SRCCOPY);
+
+    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    constexpr DWORD BrushWhereSourceIsBlack = 0x00B8074A; // P xor (S and (D xor P))
+    for (auto [offset, colour] : {std::pair{1, COLOR_3DHILIGHT}, std::pair{0, COLOR_3DSHADOW}}) {
+        HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(colour));
+        BitBlt(dc, x + offset, y + offset, w, h, maskDc, 0, 0, BrushWhereSourceIsBlack);
+        SelectObject(dc, oldBrush);
+    }
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+
+    SelectObject(maskDc, oldMask);
+    DeleteObject(mask);
+    DeleteDC(maskDc);
+    SelectObject(source, oldGlyph);
+    DeleteDC(source);
+}
+
+} // namespace
+
 void TButtonGadget::PaintContent(TDC& dc)
 {
     if (!Glyph || !Glyph->IsValid())
@@ -96,8 +134,11 @@ void TButtonGadget::PaintContent(TDC& dc)
     const int w = Glyph->Width(), h = Glyph->Height();
     const int x = Bounds.left + (Bounds.Width() - w) / 2 + shift;
     const int y = Bounds.top + (Bounds.Height() - h) / 2 + shift;
-    DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(Glyph->GetHandle()), 0, x, y, w, h,
-               DST_BITMAP | (Enabled ? DSS_NORMAL : DSS_DISABLED));
+    if (Enabled)
+        DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(Glyph->GetHandle()), 0, x, y, w, h,
+                   DST_BITMAP | DSS_NORMAL);
+    else
+        DrawEngraved(dc, Glyph->GetHandle(), x, y, w, h);
 }
 
 void TButtonGadget::LButtonDown(const TPoint&)
