@@ -25,13 +25,12 @@ using namespace calc_document;
 
 namespace {
 
-const std::vector<Person> People = {
-    {"Meier", "brief1.txt", "1", "3.5", "meier.bmp", "7.3.1996", "rot"},
-    {"Albers", "", "0", "12", "", "1.1.2000", "blau"},
-    {"Zander", "brief3.txt", "1", "-0.126", "", "31.12.1999", "rot"},
-    {"Huber", "", "0", "", "", "", "gelb"},
-    {"Meier", "", "1", "1e300", "", "29.2.2000", ""},
-};
+// The tests' records and one with extreme values.
+const std::vector<Person> People = [] {
+    std::vector<Person> people = SamplePeople();
+    people.push_back({"Meier", "", "1", "1e300", "", "29.2.2000", ""});
+    return people;
+}();
 
 // Nothing shown; Esc after a budget of stop tests.
 class FuzzHost : public Host {

@@ -40,6 +40,18 @@ struct Person {
 
 enum Field { Name, Letter, Active, Amount, Photo, Born, Colour };
 
+// The records the tests and the fuzz target start from.
+inline const std::vector<Person>& SamplePeople()
+{
+    static const std::vector<Person> people = {
+        {"Meier", "brief1.txt", "1", "3.5", "meier.bmp", "7.3.1996", "rot"},
+        {"Albers", "", "0", "12", "", "1.1.2000", "blau"},
+        {"Zander", "brief3.txt", "1", "-0.126", "", "31.12.1999", "rot"},
+        {"Huber", "", "0", "", "", "", "gelb"},
+    };
+    return people;
+}
+
 inline void SetUpFields(TKLXFileDataManager& m, const std::string& listFile)
 {
     static const char* const titles[] = {"Name", "Brief", "Aktiv", "Betrag", "Foto", "Geboren", "Farbe"};

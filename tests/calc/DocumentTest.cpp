@@ -22,12 +22,7 @@ using namespace calc_document;
 
 namespace {
 
-const std::vector<Person> People = {
-    {"Meier", "brief1.txt", "1", "3.5", "meier.bmp", "7.3.1996", "rot"},
-    {"Albers", "", "0", "12", "", "1.1.2000", "blau"},
-    {"Zander", "brief3.txt", "1", "-0.126", "", "31.12.1999", "rot"},
-    {"Huber", "", "0", "", "", "", "gelb"},
-};
+const std::vector<Person>& People = SamplePeople();
 // The names in index order (sorted by Name).
 const std::vector<std::string> Sorted = {"Albers", "Huber", "Meier", "Zander"};
 

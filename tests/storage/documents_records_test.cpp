@@ -138,18 +138,10 @@ TEST_F(Records, ReadFieldReadsOneValue)
 // entries and 32 values.
 TEST_F(Records, ARecordOfThePreviousVersionReadsItsThirtyTwoValues)
 {
-    Bytes record = {0x01, 0x5C, 0xBC, 0x00, 0, 0};
     std::vector<Bytes> values(32, StoredValue("", ""));
     values[FieldText] = StoredValue("", "Alt");
     values[FieldNumber] = StoredValue("", "4");
-    std::uint32_t start = 0;
-    for (const Bytes& v : values) {
-        PutU32(record, start);
-        start += std::uint32_t(v.size());
-    }
-    PutU32(record, start);
-    for (const Bytes& v : values)
-        record.insert(record.end(), v.begin(), v.end());
+    const Bytes record = RecordImage({0x01, 0x5C, 0xBC, 0x00}, values);
     TFile& file = *m.DataFile();
     ASSERT_TRUE(file.Seek(0, TFile::End));
     const std::int32_t offset = std::int32_t(file.Position());

@@ -37,16 +37,7 @@ Bytes ExpectedRecord(const Person& p)
     values[FieldPicture] = StoredValue(p.picture, "");
     values[FieldDate] = StoredValue("", p.date);
     values[FieldList] = StoredValue("", p.colour);
-    Bytes record = {'K', 'L', 'X', 0, 0, 0};
-    std::uint32_t start = 0;
-    for (const Bytes& v : values) {
-        PutU32(record, start);
-        start += std::uint32_t(v.size());
-    }
-    PutU32(record, start);
-    for (const Bytes& v : values)
-        record.insert(record.end(), v.begin(), v.end());
-    return record;
+    return RecordImage({'K', 'L', 'X', 0}, values);
 }
 
 class DocumentScenario : public ::testing::Test {

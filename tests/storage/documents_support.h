@@ -77,6 +77,24 @@ inline Bytes StoredValue(const std::string& name, const std::string& text)
     return b;
 }
 
+// A record as it lies in the file: the marker, the deleted flag 0, the table
+// of value starts (one entry per value and the length of them all), then
+// the values.
+inline Bytes RecordImage(const Bytes& marker, const std::vector<Bytes>& values)
+{
+    Bytes record = marker;
+    record.insert(record.end(), {0, 0});
+    std::uint32_t start = 0;
+    for (const Bytes& v : values) {
+        PutU32(record, start);
+        start += std::uint32_t(v.size());
+    }
+    PutU32(record, start);
+    for (const Bytes& v : values)
+        record.insert(record.end(), v.begin(), v.end());
+    return record;
+}
+
 // An owner that counts how often its record view was asked to store.
 class TestOwner : public TPlainDocumentOwner {
 public:
