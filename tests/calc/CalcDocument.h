@@ -29,10 +29,7 @@ namespace calc_document {
 
 namespace fs = std::filesystem;
 
-class Scratch : public kx_test::ScratchDirectory {
-public:
-    Scratch() : ScratchDirectory("kx_calcdoc_") {}
-};
+using Scratch = kx_test::ScratchDirectory;
 
 struct Person {
     std::string name, letter, active, amount, photo, born, colour;

@@ -3,9 +3,10 @@
 // directory while it lives (the documents' work copies land there).
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,35 +24,28 @@ inline void SetTempDirectory(const std::string& dir)
 
 class ScratchDirectory {
 public:
-    explicit ScratchDirectory(const char* prefix = "kx_scratch_")
+    ScratchDirectory() : old_(std::filesystem::temp_directory_path().string())
     {
-        std::random_device seed;
-        old_ = std::filesystem::temp_directory_path().string();
-        dir_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(seed()));
-        std::filesystem::create_directories(dir_ / "work");
-        SetTempDirectory((dir_ / "work").string());
+        std::filesystem::create_directories(dir_.Path("work"));
+        SetTempDirectory(dir_.Path("work"));
     }
-    ~ScratchDirectory()
-    {
-        SetTempDirectory(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ~ScratchDirectory() { SetTempDirectory(old_); }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return dir_.Path(name); }
     // The files now in the work directory.
     std::vector<std::string> WorkFiles() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "work"))
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path("work")))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
 private:
-    std::filesystem::path dir_;
+    // Made before the temporary directory moves into it, removed after it moved back.
+    TempDir dir_;
     std::string old_;
 };
 

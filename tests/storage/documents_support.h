@@ -27,12 +27,7 @@ namespace documents_test {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-// A fresh directory, with a "work" directory inside it that serves as the
-// system's temporary directory while it lives.
-class Scratch : public kx_test::ScratchDirectory {
-public:
-    Scratch() : ScratchDirectory("kx_documents_") {}
-};
+using Scratch = kx_test::ScratchDirectory;
 
 inline Bytes ReadBytes(const std::string& path)
 {
