@@ -12,10 +12,10 @@
 #include "framework/Printer.h"
 #include "framework/StatusBar.h"
 #include "image/win32/OrthoPal.h"
-#include "storage/FileUtils.h"
-#include "storage/InfoStruct.h"
-#include "storage/ResString.h"
-#include "storage/win32/WindowUtils.h"
+#include "storage/utils/FileUtils.h"
+#include "storage/utils/InfoStruct.h"
+#include "storage/utils/ResString.h"
+#include "storage/utils/win32/WindowUtils.h"
 #include "support/TTime.h"
 
 #include <cstdint>

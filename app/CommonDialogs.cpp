@@ -1,7 +1,7 @@
 #include "app/CommonDialogs.h"
 #include "framework/ChooseColorDialog.h"
 #include "framework/ChooseFontDialog.h"
-#include "storage/FileUtils.h"
+#include "storage/utils/FileUtils.h"
 
 #include <memory>
 

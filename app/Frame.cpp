@@ -3,7 +3,7 @@
 #include "app/ProgramObjects.h"
 #include "framework/Printer.h"
 #include "framework/Profile.h"
-#include "storage/win32/WindowUtils.h"
+#include "storage/utils/win32/WindowUtils.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "highedit/HighEdit.h"
-#include "storage/FileUtils.h"
-#include "storage/InfoStruct.h"
+#include "storage/utils/FileUtils.h"
+#include "storage/utils/InfoStruct.h"
 #include "app/ProgramObjects.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "app/ProgramObjects.h"
-#include "storage/InfoStruct.h"
+#include "storage/utils/InfoStruct.h"
 
 #include <windows.h>
 

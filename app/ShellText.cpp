@@ -1,5 +1,5 @@
 #include "app/ShellText.h"
-#include "storage/ResString.h"
+#include "storage/utils/ResString.h"
 
 #include <string>
 

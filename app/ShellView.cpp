@@ -1,6 +1,6 @@
 #include "app/ShellView.h"
 #include "app/ProgramObjects.h"
-#include "storage/ResString.h"
+#include "storage/utils/ResString.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/DocView.h"
-#include "storage/win32/KartolixDocument.h"
+#include "storage/documents/win32/KartolixDocument.h"
 
 class TShellView : public TWindowView {
 public:

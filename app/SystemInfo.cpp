@@ -1,5 +1,5 @@
 #include "app/SystemInfo.h"
-#include "storage/InfoStruct.h"
+#include "storage/utils/InfoStruct.h"
 
 #include <windows.h>
 

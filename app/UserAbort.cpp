@@ -2,7 +2,7 @@
 #include "app/ProgramObjects.h"
 #include "framework/Gauge.h"
 #include "framework/StatusBar.h"
-#include "storage/ResString.h"
+#include "storage/utils/ResString.h"
 
 #include <windows.h>
 

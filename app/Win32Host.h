@@ -3,9 +3,9 @@
 // message area, and the stop test.
 #pragma once
 
-#include "storage/DocumentHost.h"
-#include "storage/Host.h"
-#include "storage/win32/WindowUtils.h"
+#include "storage/documents/DocumentHost.h"
+#include "storage/utils/Host.h"
+#include "storage/utils/win32/WindowUtils.h"
 
 #include <memory>
 

@@ -2,11 +2,11 @@
 
 #include "calc/ClipboardHost.h"
 #include "calc/QueryCache.h"
-#include "storage/DataManager.h"
-#include "storage/FileLookup.h"
-#include "storage/Host.h"
-#include "storage/PackedDate.h"
-#include "storage/ResString.h"
+#include "storage/documents/DataManager.h"
+#include "storage/utils/FileLookup.h"
+#include "storage/utils/Host.h"
+#include "storage/utils/PackedDate.h"
+#include "storage/utils/ResString.h"
 #include "support/Collate.h"
 #include "support/Number.h"
 

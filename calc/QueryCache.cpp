@@ -2,12 +2,12 @@
 
 #include "calc/BuiltIns.h"
 #include "calc/ClipboardHost.h"
-#include "storage/DataManager.h"
-#include "storage/FileLookup.h"
-#include "storage/FileUtils.h"
-#include "storage/FileUtilsPlatform.h"
-#include "storage/Host.h"
-#include "storage/ResString.h"
+#include "storage/documents/DataManager.h"
+#include "storage/utils/FileLookup.h"
+#include "storage/utils/FileUtils.h"
+#include "storage/utils/FileUtilsPlatform.h"
+#include "storage/utils/Host.h"
+#include "storage/utils/ResString.h"
 #include "support/TFile.h"
 
 #include <new>

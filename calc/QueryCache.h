@@ -26,9 +26,9 @@
 #pragma once
 
 #include "calc/QueryExpr.h"
-#include "storage/cString.h"
-#include "storage/DataFile.h"
-#include "storage/MemStream.h"
+#include "storage/text/cString.h"
+#include "storage/datafile/DataFile.h"
+#include "storage/text/MemStream.h"
 #include "support/string.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "calc/Values.h"
-#include "storage/ResString.h"
+#include "storage/utils/ResString.h"
 
 namespace {
 

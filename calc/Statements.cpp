@@ -1,6 +1,6 @@
 #include "calc/Statements.h"
 #include "calc/ErrDefs.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 
 #include <ostream>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 #include "tests/calc/CalcDocument.h"
 
 #include <chrono>

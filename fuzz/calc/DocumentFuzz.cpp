@@ -11,7 +11,7 @@
 #include "calc/BuiltIns.h"
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 #include "tests/calc/CalcDocument.h"
 
 #include <cstdint>

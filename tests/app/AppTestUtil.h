@@ -8,8 +8,8 @@
 #include "app/App.h"
 #include "app/Frame.h"
 #include "app/ProgramObjects.h"
-#include "storage/DataManager.h"
-#include "storage/DocumentHost.h"
+#include "storage/documents/DataManager.h"
+#include "storage/documents/DocumentHost.h"
 #include "common/DialogAnswers.h"
 #include "common/WindowShot.h"
 

@@ -9,7 +9,7 @@
 #include "framework/Gauge.h"
 #include "framework/InputDialog.h"
 #include "framework/StatusBar.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "framework/Printer.h"
 #include "framework/StatusBar.h"
 #include "highedit/HighEdit.h"
-#include "storage/InfoStruct.h"
-#include "storage/ResString.h"
+#include "storage/utils/InfoStruct.h"
+#include "storage/utils/ResString.h"
 #include "support/TTime.h"
 
 #include <shlobj.h>

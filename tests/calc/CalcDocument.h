@@ -13,7 +13,7 @@
 //   6      Farbe    Liste           no
 #pragma once
 
-#include "storage/DataManager.h"
+#include "storage/documents/DataManager.h"
 #include "tests/common/ScratchDirectory.h"
 
 #include <cstdint>

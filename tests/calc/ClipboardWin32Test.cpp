@@ -4,7 +4,7 @@
 
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -8,7 +8,7 @@
 #include "calc/ClipboardHost.h"
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Evaluation of operators and statements: statement -> text of its value or
 // the first error.
 #include "EngineFixture.h"
-#include "storage/Host.h"
+#include "storage/utils/Host.h"
 
 namespace {
 

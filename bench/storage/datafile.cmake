@@ -1,1 +1,0 @@
-kx_bench(bench_storage_datafile SOURCES DataFileBench.cpp LIBS kx_storage_datafile)

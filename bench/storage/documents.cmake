@@ -1,4 +1,0 @@
-if(NOT TARGET benchmark::benchmark_main)
-  find_package(benchmark REQUIRED)
-endif()
-kx_bench(bench_storage_documents SOURCES documents_bench.cpp LIBS kx_storage_documents)

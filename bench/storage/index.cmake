@@ -1,1 +1,0 @@
-kx_bench(bench_storage_index SOURCES index_bench.cpp LIBS kx_storage_index)

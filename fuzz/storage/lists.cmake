@@ -1,3 +1,0 @@
-kx_fuzzer(fuzz_storage_lists SOURCE lists_fuzz.cpp
-  LIBS kx_storage_lists kx_storage_utils
-  CORPUS ${CMAKE_SOURCE_DIR}/fuzz/corpus/fuzz_storage_lists)

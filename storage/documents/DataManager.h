@@ -1,0 +1,211 @@
+// The data of one open document: its file set, header, field layouts, the
+// values of the current record, the sort index, the five definition lists,
+// the background and the record buffer.
+//
+// A document never works on its files. Opening copies the data file, the
+// index file and the five list files to work copies under temporary names;
+// every change goes to those; saving copies them back (each copy is made
+// beside its target and replaces it only when whole) and gives the data and
+// index file one time stamp; closing deletes the work copies. The .DSK
+// background file alone is read and written at its own name.
+//
+// The file set (paths in the file system's code page):
+//   0 data work copy        1 data file, the document's path
+//   2 index work copy       3 index file, the data file's name with .KLI
+//   4 background file .DSK  5 shared mask file: data path + KARTOLIX.MSK
+//   6..10 list files .CLC .RPT .PRN .CLP .FIL
+//   11..15 their work copies, in the same order
+//
+// Records are reached by index position, the 0-based place of a record in
+// the sort order. A record is never changed in place: its new version is
+// appended and the old one marked deleted, where it stays until
+// Reorganize. Rules the record operations keep:
+//  1. A record is written whole and checked before anything points at it:
+//     the index learns of it only after its last byte went through, and an
+//     update marks the old version deleted only then.
+//  2. A write that fails leaves the file as it was before it (the record is
+//     cut off again), and the operation reports false.
+//  3. Reorganize builds the new data and index files beside the old ones
+//     and takes them over only when every record went across.
+#pragma once
+
+#include "storage/documents/Background.h"
+#include "storage/datafile/DataFile.h"
+#include "storage/documents/DocumentHost.h"
+#include "storage/datafile/FieldData.h"
+#include "storage/lists/KLXMapFile.h"
+#include "storage/datafile/ReadWriteCache.h"
+#include "storage/index/SortIndex.h"
+#include "support/TFile.h"
+#include "support/string.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+using KLXSortIndex = BTREE<KLXSortStruct>;
+
+class TKLXFileDataManager {
+public:
+    enum PathIndex {
+        DataWorkPath = 0,
+        DataFilePath = 1,
+        IndexWorkPath = 2,
+        IndexFilePath = 3,
+        DesktopFilePath = 4,
+        MaskFilePath = 5,
+        FirstListPath = 6,
+        FirstListWorkPath = 11,
+        PathCount = 16,
+    };
+    static constexpr int ListCount = 5;
+    // The lists in path order: calculations, saved queries, print layouts,
+    // clipboard layouts, file-export layouts.
+    enum ListIndex { CalcList, QueryList, PrintList, ClipboardList, ExportList };
+
+    // Why an open failed (OpenStatus).
+    enum Status : std::uint16_t {
+        StatusOk = 0,
+        StatusNoFile = 1,            // a work copy or the index could not be made or opened
+        StatusBadFormat = 2,         // no known tag, or an older file that could not be converted
+        StatusReorganizeFailed = 3,  // a reorganisation failed: the document cannot be saved
+        StatusNoPassword = 4,        // the password prompt was cancelled
+        StatusAlreadyOpen = 6,       // the document is open in another window
+    };
+
+    // How an append ended.
+    enum class AppendResult {
+        Appended,
+        Duplicate,  // an equal key exists and duplicates are not allowed: nothing written
+        Failed,     // nothing written (or the write was taken back)
+    };
+
+    // The record buffer's size until the document's header gives its own.
+    static constexpr std::int32_t InitialBufferSize = 32000;
+    static constexpr std::uint16_t PasswordBufferSize = 11;
+    static constexpr int UntitledNames = 9999;
+
+    explicit TKLXFileDataManager(KLXDocumentOwner* owner);
+    virtual ~TKLXFileDataManager();
+    TKLXFileDataManager(const TKLXFileDataManager&) = delete;
+    TKLXFileDataManager& operator=(const TKLXFileDataManager&) = delete;
+
+    // Opens the file set of path (null: the owner's path; an owner without
+    // one gets an untitled name). False with OpenStatus set, or false alone
+    // when no untitled name is free.
+    bool Open(const char* path);
+    // Stores the record being edited, writes everything and copies it back.
+    // False, after "Fehler beim Speichern!", when anything failed: the
+    // document stays dirty on its work copies and can be saved again.
+    bool Save();
+    // Save when the owner is dirty and the document usable; the save's
+    // result, true when there was nothing to save.
+    bool SaveIfModified();
+    // Asks for a new name and saves the whole set under it; the old set
+    // stays as it was on disk. Refuses a name open in another window.
+    bool SaveAs();
+    // Closes the files and lists, deletes the work copies, leaves the open
+    // list. Called by the destructor; a second call does nothing.
+    void Close();
+
+    static bool IsPathOpen(const string& path);
+    // The data path that the shared mask file's path starts with; the
+    // application sets it from its settings.
+    static void SetDataPath(const string& path);
+
+    void CollectUsedFields();
+    bool ReadDesktop();
+    // The background file, written beside and put in place when whole.
+    bool WriteDesktop();
+    bool StampFiles();
+    bool CheckFormat();
+    // Whether the data work copy starts with the tag of a version before 3.1.
+    bool IsPreviousFormat();
+
+    // ---- records (the current values are Values)
+
+    // Appends the current values (normalised first when asked) and inserts
+    // the record's element; position becomes its index position. A refused
+    // duplicate shows "Doppelter Datensatz!" in the status bar, leaves
+    // position unchanged and gives true, as callers expect; AppendRecordEx
+    // tells it apart.
+    bool AppendRecord(std::int32_t& position, bool normalise);
+    AppendResult AppendRecordEx(std::int32_t& position, bool normalise);
+    // Whether AppendRecord would refuse the current values as a duplicate,
+    // not counting the record at ignore (the one an edit replaces; -1 none).
+    bool WouldRefuseDuplicate(std::int32_t ignore = -1);
+    bool DeleteRecord(std::int32_t position);
+    // Writes the current values as the record's new version; the element
+    // keeps its keys and selection mark until the next Reorganize.
+    bool UpdateRecord(std::int32_t position);
+    // Reads a record into the current values; on failure they are unchanged.
+    bool ReadRecord(std::int32_t positionOrOffset, bool byOffset);
+    bool ReadField(std::int32_t positionOrOffset, int field, KLXFieldData* value, bool byOffset);
+    // The length of every field's value as text (0 for fields not in use),
+    // read without touching the current values.
+    bool GetFieldTextLengths(std::int32_t positionOrOffset, bool byOffset,
+                             std::int32_t (&lengths)[KLXFieldCount]);
+    bool SetSelected(std::int32_t position, std::uint16_t mark);
+    bool IsSelected(std::int32_t position);
+    std::int32_t CountSelected();
+    // Empties one field in every valid record, in place.
+    bool ClearFieldInAllRecords(int field);
+    // A new data file without deleted records and a new index, every key
+    // rebuilt and every mark cleared. The current values hold the last
+    // record read afterwards: callers read their record again.
+    bool Reorganize();
+
+    std::int32_t RecordCount() const;
+    KLXSortIndex* Index() const { return index_.get(); }
+    TFile* DataFile() const { return data_.get(); }
+    KLXDocumentOwner* Owner() const { return owner_; }
+    const string& Path(int i) const { return paths_[i]; }
+
+    // ---- the document's data, read and changed by the views and commands
+    KLXDataFileHead Head;
+    std::array<KLXFieldData, KLXFieldCount> Values;
+    std::unique_ptr<TKLXMapFile> Lists[ListCount];
+    TBackground Background;
+    std::uint16_t UsedFields[KLXFieldCount] = {};
+    std::uint16_t UsedFieldCount = 0;
+    std::uint16_t NewDocument = 0;     // Open gave the document an untitled name
+    std::uint16_t OpenStatus = StatusOk;
+    std::uint16_t RecordsRemoved = 0;  // records deleted or reorganised away; the search dialog recounts
+    TReadWriteCache RecordBuffer{InitialBufferSize};
+
+private:
+    friend bool ConvertOldFile(TKLXFileDataManager& manager);
+
+    bool Fail(std::uint16_t status);
+    bool ChooseUntitledName();
+    void MakePaths(const string& documentPath);
+    bool OpenLists();
+    bool OpenDataWorkCopy(bool& existed);
+    bool OpenIndex(bool dataExisted, bool& rebuild);
+    bool AskPassword();
+    void TakeBufferSettings();
+    bool WriteBack();
+    bool Reopen();
+
+    KLXSortStruct MakeElement() const;
+    bool ElementAt(std::int32_t position, KLXSortStruct& element);
+    bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
+    bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
+    bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
+    bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
+    bool ReadHead(std::int64_t offset, KLXRecordHead& head);
+    bool ReadValues(TFile& file, const KLXRecordHead& head,
+                    std::array<KLXFieldData, KLXFieldCount>& values);
+    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end);
+
+    std::unique_ptr<KLXSortIndex> index_;
+    std::unique_ptr<TFile> data_;
+    string paths_[PathCount];
+    KLXDocumentOwner* owner_;  // not owned
+    bool inOpenList_ = false;  // this manager put its path into the open list
+    // The data work copy still has the previous version's layout: records
+    // start at KLXRecordStart31 until Reorganize rewrites it.
+    bool previousLayout_ = false;
+    // The values a record is read into before they become the current ones.
+    std::array<KLXFieldData, KLXFieldCount> scratch_;
+};

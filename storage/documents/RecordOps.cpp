@@ -1,0 +1,406 @@
+// The record operations of the data manager: appending, reading, updating
+// and deleting records, their selection marks, and reorganising the file.
+#include "storage/documents/DataManager.h"
+
+#include "storage/text/StoredForms.h"
+#include "support/ByteOrder.h"
+#include "storage/utils/FileLookup.h"
+#include "storage/utils/Host.h"
+#include "storage/utils/ResString.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+
+namespace {
+
+constexpr std::uint16_t DuplicateRecordId = 2723;  // "Doppelter Datensatz!"
+constexpr std::size_t TableSize = 4 * (KLXFieldCount + 1);
+constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
+// Every stored value takes at least this much: two empty counted strings
+// and the picture flag. An emptied value fits any old one.
+constexpr std::int32_t EmptyValueSize = 5;
+
+// Takes back a record that was not written whole: the file ends at length
+// again. Shortening a file needs no free space.
+bool CutFile(TFile& file, std::int64_t length)
+{
+#ifdef _WIN32
+    int fd = _open(file.Path().c_str(), _O_RDWR | _O_BINARY);
+    bool cut = fd >= 0 && _chsize_s(fd, length) == 0;
+    if (fd >= 0)
+        _close(fd);
+#else
+    bool cut = truncate(file.Path().c_str(), off_t(length)) == 0;
+#endif
+    file.ClearError();
+    return file.Seek(length) && cut;
+}
+
+} // namespace
+
+// ---- elements
+
+KLXSortStruct TKLXFileDataManager::MakeElement() const
+{
+    return MakeSortStruct(Head.Header.SortOrder, [this](int field) {
+        return KLXSortField{std::int16_t(Head.Layouts[field].Type), Values[field].Text.c_str(),
+                            Values[field].Name.c_str()};
+    });
+}
+
+bool TKLXFileDataManager::ElementAt(std::int32_t position, KLXSortStruct& element)
+{
+    return index_ && position >= 0 && index_->Read(position, element) && element.filePos != -1;
+}
+
+bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset)
+{
+    if (byOffset) {
+        offset = positionOrOffset;
+        return positionOrOffset >= 0;
+    }
+    KLXSortStruct element;
+    if (!ElementAt(positionOrOffset, element))
+        return false;
+    offset = element.filePos;
+    return true;
+}
+
+// ---- writing
+
+bool TKLXFileDataManager::WriteRecordAtEnd(TFile& file, std::int64_t& offset)
+{
+    file.ClearError();
+    if (!file.Seek(0, TFile::End))
+        return false;
+    offset = file.Position();
+    // Marker, deleted flag 0 and the table as a placeholder.
+    std::uint8_t head[RecordHeadSize] = {};
+    std::memcpy(head, KLXTag, KLXTagSize);
+    bool ok = file.Write(head, sizeof head) == sizeof head;
+    const std::int64_t valueStart = offset + std::int64_t(sizeof head);
+    std::int32_t table[KLXFieldCount + 1];
+    RecordBuffer.BeginWrite(&file);
+    for (int i = 0; ok && i < KLXFieldCount; ++i) {
+        table[i] = RecordBuffer.Tell(std::int32_t(valueStart)) - std::int32_t(valueStart);
+        ok = Values[i].WriteValue(RecordBuffer, Head.Layouts[i]);
+    }
+    ok = RecordBuffer.EndWrite() && ok;
+    table[KLXFieldCount] = std::int32_t(file.Position() - valueStart);
+    for (int i = 0; i <= KLXFieldCount; ++i)
+        PutU32(head + KLXTagSize + 2 + 4 * i, std::uint32_t(table[i]));
+    // Records are reached by 32-bit file offsets: the file ends below 2 GB.
+    ok = ok && file.Position() <= INT32_MAX && file.Seek(offset + KLXTagSize + 2) &&
+         file.Write(head + KLXTagSize + 2, TableSize) == TableSize && file.Seek(0, TFile::End) &&
+         !file.Error();
+    if (!ok)
+        CutFile(file, offset);
+    return ok;
+}
+
+bool TKLXFileDataManager::AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position)
+{
+    KLXSortStruct element = MakeElement();
+    std::int64_t offset = 0;
+    if (!WriteRecordAtEnd(file, offset))
+        return false;
+    element.filePos = std::int32_t(offset);
+    if (index.Insert(element, position))
+        return true;
+    CutFile(file, offset);
+    return false;
+}
+
+bool TKLXFileDataManager::WouldRefuseDuplicate(std::int32_t ignore)
+{
+    if (Head.Header.AllowDuplicates || !index_)
+        return false;
+    KLXSortStruct element = MakeElement();
+    KLXSortStruct found;
+    std::int32_t position = -1;
+    if (!index_->Find(element, found, position))
+        return false;
+    if (position != ignore)
+        return true;
+    // Equal keys stand together: another one is next to the ignored one.
+    KLXSortStruct next;
+    return (position > 0 && index_->Read(position - 1, next) && KeysEqual(element, next)) ||
+           (index_->Read(position + 1, next) && KeysEqual(element, next));
+}
+
+TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32_t& position, bool normalise)
+{
+    if (!data_ || !index_)
+        return AppendResult::Failed;
+    if (normalise) {
+        for (int i = 0; i < KLXFieldCount; ++i) {
+            string unused;
+            Values[i].Normalize(unused, true, Head.Layouts[i]);
+        }
+    }
+    if (WouldRefuseDuplicate()) {
+        TheHost().SetStatusText(LoadResString(DuplicateRecordId).c_str());
+        return AppendResult::Duplicate;
+    }
+    position = -1;
+    return AppendTo(*data_, *index_, position) ? AppendResult::Appended : AppendResult::Failed;
+}
+
+bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
+{
+    return AppendRecordEx(position, normalise) != AppendResult::Failed;
+}
+
+bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted)
+{
+    // Only a record's own flag is ever written: the offset must start one.
+    std::uint8_t marker[KLXTagSize];
+    data_->ClearError();
+    return data_->Seek(offset) && data_->Read(marker, sizeof marker) == sizeof marker &&
+           (IsCurrentTag(marker) || IsPreviousTag(marker)) && WriteU16(deleted, *data_) &&
+           !data_->Error();
+}
+
+bool TKLXFileDataManager::DeleteRecord(std::int32_t position)
+{
+    KLXSortStruct element;
+    if (!ElementAt(position, element) || !MarkDeleted(element.filePos, 1))
+        return false;
+    RecordsRemoved = 1;
+    return index_->Remove(position, nullptr);
+}
+
+bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
+{
+    KLXSortStruct element;
+    std::int64_t offset = 0;
+    if (!ElementAt(position, element) || !WriteRecordAtEnd(*data_, offset))
+        return false;
+    const std::int32_t old = element.filePos;
+    if (!MarkDeleted(old, 1)) {
+        CutFile(*data_, offset);
+        return false;
+    }
+    element.filePos = std::int32_t(offset);
+    if (index_->Replace(position, element))
+        return true;
+    MarkDeleted(old, 0);
+    CutFile(*data_, offset);
+    return false;
+}
+
+// ---- reading
+
+bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head,
+                                     std::array<KLXFieldData, KLXFieldCount>& values)
+{
+    RecordBuffer.BeginRead(head.ValueLength(), &file);
+    bool ok = !RecordBuffer.Failed();
+    const std::int32_t base = std::int32_t(head.ValueStart);
+    const char* reference = paths_[DataFilePath].c_str();
+    for (int i = 0; ok && i < head.FieldCount; ++i) {
+        const KLXFieldInfoStruct& layout = Head.Layouts[i];
+        ok = RecordBuffer.Seek(base, head.Table[i]) >= 0;
+        if (ok && !layout.IsUsed())
+            values[i].Clear();
+        else if (ok)
+            ok = values[i].ReadValue(RecordBuffer, layout, true, reference);
+    }
+    RecordBuffer.EndRead();
+    return ok && !RecordBuffer.Failed();
+}
+
+bool TKLXFileDataManager::ReadHead(std::int64_t offset, KLXRecordHead& head)
+{
+    if (!data_)
+        return false;
+    data_->ClearError();
+    return data_->Seek(offset) && ReadRecordHead(*data_, head) && head.Deleted == 0;
+}
+
+bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
+{
+    std::int64_t offset = 0;
+    KLXRecordHead head;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head) ||
+        !ReadValues(*data_, head, scratch_))
+        return false;
+    // A record of the previous version leaves values 32 .. 63 as they were.
+    for (int i = 0; i < head.FieldCount; ++i)
+        std::swap(Values[i], scratch_[i]);
+    return true;
+}
+
+bool TKLXFileDataManager::ReadField(std::int32_t positionOrOffset, int field, KLXFieldData* value,
+                                    bool byOffset)
+{
+    if (!value || field < 0 || field >= KLXFieldCount || !Head.Layouts[field].IsUsed())
+        return false;
+    std::int64_t offset = 0;
+    KLXRecordHead head;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head) ||
+        head.FieldCount != KLXFieldCount)
+        return false;
+    const std::int32_t start = head.Table[field];
+    KLXFieldData read;
+    if (!data_->Seek(head.ValueStart + start))
+        return false;
+    RecordBuffer.BeginRead(head.Table[field + 1] - start, data_.get());
+    bool ok = !RecordBuffer.Failed() &&
+              read.ReadValue(RecordBuffer, Head.Layouts[field], true, paths_[DataFilePath].c_str());
+    RecordBuffer.EndRead();
+    if (!ok || RecordBuffer.Failed())
+        return false;
+    *value = std::move(read);
+    return true;
+}
+
+bool TKLXFileDataManager::GetFieldTextLengths(std::int32_t positionOrOffset, bool byOffset,
+                                              std::int32_t (&lengths)[KLXFieldCount])
+{
+    std::int64_t offset = 0;
+    KLXRecordHead head;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head) ||
+        !ReadValues(*data_, head, scratch_))
+        return false;
+    for (int i = 0; i < KLXFieldCount; ++i) {
+        string text;
+        bool held = i < head.FieldCount && Head.Layouts[i].IsUsed() &&
+                    scratch_[i].GetText(text, Head.Layouts[i]) == nullptr;
+        lengths[i] = held ? std::int32_t(text.length()) : 0;
+    }
+    return true;
+}
+
+// ---- selection marks
+
+bool TKLXFileDataManager::SetSelected(std::int32_t position, std::uint16_t mark)
+{
+    KLXSortStruct element;
+    if (!index_ || position < 0 || !index_->Read(position, element) ||
+        element.selected == std::uint8_t(mark))
+        return false;
+    element.selected = std::uint8_t(mark);
+    return index_->Replace(position, element);
+}
+
+bool TKLXFileDataManager::IsSelected(std::int32_t position)
+{
+    KLXSortStruct element;
+    return index_ && position >= 0 && index_->Read(position, element) && element.selected != 0;
+}
+
+std::int32_t TKLXFileDataManager::CountSelected()
+{
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < RecordCount(); ++i)
+        count += IsSelected(i);
+    return count;
+}
+
+// ---- whole-file operations
+
+bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
+{
+    if (field < 0 || field >= KLXFieldCount || !data_)
+        return false;
+    Values[field].Clear();
+    const KLXFieldInfoStruct& layout = Head.Layouts[field];
+    const KLXFieldData empty;
+    TProgressSteps progress;
+    const std::int32_t count = RecordCount();
+    for (std::int32_t position = 0; position < count; ++position) {
+        KLXSortStruct element;
+        if (!index_->Read(position, element))
+            return false;
+        if (element.filePos == -1)
+            continue;
+        KLXRecordHead head;
+        if (!ReadHead(element.filePos, head) || head.FieldCount != KLXFieldCount ||
+            head.Table[field + 1] - head.Table[field] < EmptyValueSize)
+            return false;
+        if (!data_->Seek(head.ValueStart + head.Table[field]) || !empty.WriteValueDirect(*data_, layout))
+            return false;
+        progress.Show(position, count);
+    }
+    return true;
+}
+
+bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end)
+{
+    TProgressSteps progress;
+    data_->ClearError();
+    for (std::int64_t at = start; at < end;) {
+        KLXRecordHead head;
+        if (!data_->Seek(at) || !ReadRecordHead(*data_, head))
+            return false;
+        // A record must end after it starts and inside the old file.
+        const std::int64_t next = head.ValueStart + head.ValueLength();
+        if (next <= at || next > end)
+            return false;
+        if (head.Deleted == 0) {
+            if (!ReadValues(*data_, head, Values))
+                return false;
+            // A record of the previous version brings 32 values; the rest are empty.
+            for (int i = head.FieldCount; i < KLXFieldCount; ++i)
+                Values[i].Clear();
+            std::int32_t position = -1;
+            if (!AppendTo(to, index, position))
+                return false;
+        }
+        at = next;
+        progress.Show(at - start, end - start);
+    }
+    return true;
+}
+
+bool TKLXFileDataManager::Reorganize()
+{
+    if (!data_ || !index_)
+        return false;
+    TDocumentWait wait;
+    const std::int64_t end = data_->Length();
+    string dataPath, indexPath;
+    if (!MakeTempFileName(dataPath))
+        return false;
+    if (!MakeTempFileName(indexPath)) {
+        std::remove(dataPath.c_str());
+        return false;
+    }
+    auto file = std::make_unique<TFile>(dataPath.c_str(), TFile::Create);
+    auto index = std::make_unique<KLXSortIndex>(indexPath.c_str(), 2);
+    index->SetBudget(Head.Header.IndexBudget);
+    std::int32_t start = 0;
+    bool ok = file->IsOpen() && index->IsOpen() && Head.WriteHeaderAndLayouts(*file, start);
+    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end);
+    ok = ok && !index->NeedsRebuild() && index->Flush() && !file->Error();
+    if (!ok) {
+        file.reset();
+        index.reset();
+        std::remove(dataPath.c_str());
+        std::remove(indexPath.c_str());
+        return false;
+    }
+    data_.reset();
+    index_.reset();
+    std::remove(paths_[DataWorkPath].c_str());
+    std::remove(paths_[IndexWorkPath].c_str());
+    paths_[DataWorkPath] = dataPath;
+    paths_[IndexWorkPath] = indexPath;
+    data_ = std::move(file);
+    index_ = std::move(index);
+    previousLayout_ = false;
+    if (owner_)
+        owner_->SetDirty(true);
+    RecordsRemoved = 1;
+    return true;
+}

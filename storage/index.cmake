@@ -1,6 +1,0 @@
-# The sort index: node store of the index file and the counted B-tree.
-kx_library(kx_storage_index
-  SOURCES
-    BtCache.cpp
-    SortIndex.cpp
-  LIBS kx_support kx_storage_utils)

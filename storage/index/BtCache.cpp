@@ -1,0 +1,567 @@
+#include "storage/index/BtCache.h"
+
+#include "support/ByteOrder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <new>
+#include <sys/stat.h>
+
+
+namespace {
+
+// The run time's text for the current error number.
+std::string SysError(int error)
+{
+    return error ? std::strerror(error) : "no syserror";
+}
+
+// Mode 1 creates the index only when there is none: a file that merely
+// could not be opened (rights, sharing) must not be truncated.
+// The name goes to the run time as the file itself is opened (ANSI on Windows).
+bool FileMissing(const char* path)
+{
+    struct stat st;
+    return ::stat(path, &st) != 0 && errno == ENOENT;
+}
+
+constexpr std::size_t kKeptDiagnostics = 200;
+
+std::deque<std::string>& Diagnostics()
+{
+    static std::deque<std::string> lines;
+    return lines;
+}
+
+} // namespace
+
+void IndexDiagnostic(const char* category, const std::string& text)
+{
+    auto& lines = Diagnostics();
+    if (lines.size() == kKeptDiagnostics)
+        lines.pop_front();
+    lines.push_back(std::string("#ERR> ") + category + ": " + text);
+}
+
+std::vector<std::string> IndexDiagnosticLines()
+{
+    return {Diagnostics().begin(), Diagnostics().end()};
+}
+
+void ClearIndexDiagnostics()
+{
+    Diagnostics().clear();
+}
+
+BT_CACHE::BT_CACHE(std::int16_t nodeSize, std::int32_t budget, std::int16_t growth)
+    : nodeSize_(nodeSize < 4 ? 4 : nodeSize),  // a free node holds its link
+      budget_(budget < 0 ? 0 : budget), growth_(growth < 1 ? 1 : growth), headerNodeSize_(nodeSize_)
+{
+}
+
+BT_CACHE::~BT_CACHE()
+{
+    Close();
+}
+
+// ---- opening and closing
+
+bool BT_CACHE::Open(const char* path, std::int16_t mode)
+{
+    if (IsOpen()) {
+        IndexDiagnostic("STATUS_ERR", "indexfile already open");
+        return false;
+    }
+    headerChanged_ = false;
+    headerNodeSize_ = nodeSize_;
+    freeHead_ = userValue1_ = userValue2_ = 0;
+    nodeCount_ = 0;
+
+    bool created = false;
+    bool opened = false;
+    if (path) {
+        switch (mode) {
+        case 0: opened = file_.Open(path, TFile::ReadWrite); break;
+        case 1:
+            opened = file_.Open(path, TFile::ReadWrite);
+            if (!opened && FileMissing(path))
+                opened = created = file_.Open(path, TFile::Create);
+            break;
+        case 2: opened = created = file_.Open(path, TFile::Create); break;
+        case 3: opened = file_.Open(path, TFile::ReadOnly); break;
+        default: break;
+        }
+    }
+    if (!opened) {
+        IndexDiagnostic("OPEN_ERR", "open('" + std::string(path ? path : "") + "'," +
+                                        std::to_string(mode) + ") failed");
+        return false;
+    }
+    if (created) {
+        if (!WriteHeader()) {
+            FailOpen();
+            return false;
+        }
+        return true;
+    }
+    if (!ReadHeader()) {
+        FailOpen();
+        return false;
+    }
+    if (headerNodeSize_ != nodeSize_) {
+        IndexDiagnostic("SIZEINFO_ERR", "mismatched size-information in indexfile");
+        FailOpen();
+        return false;
+    }
+    // Bytes after the last whole node are no node; growing overwrites them.
+    std::int64_t nodes = (file_.Length() - kHeaderSize) / nodeSize_;
+    nodeCount_ = nodes > INT32_MAX ? INT32_MAX : std::int32_t(nodes < 0 ? 0 : nodes);
+    return true;
+}
+
+void BT_CACHE::FailOpen()
+{
+    file_.Close();
+    nodeCount_ = 0;
+}
+
+bool BT_CACHE::Close()
+{
+    if (!IsOpen())
+        return true;
+    bool flushed = Flush();
+    bool trimmed = Trim(-1);
+    file_.Close();
+    nodeCount_ = 0;
+    return flushed && trimmed;
+}
+
+// ---- nodes for the user
+
+BtNode* BT_CACHE::GetNode(std::int32_t n)
+{
+    if (!IsOpen())
+        return nullptr;
+    if (!InFile(n)) {
+        IndexDiagnostic("INTERNAL_ERR", "node " + std::to_string(n) + " outside indexfile");
+        return nullptr;
+    }
+    if (BtNode* b = BucketFind(n)) {
+        // Only a damaged index names one node twice on one path.
+        if (IsHeld(b)) {
+            IndexDiagnostic("INTERNAL_ERR", "node " + std::to_string(n) + " already held");
+            return nullptr;
+        }
+        RingRemove(b);
+        ++stats_.hits;
+        return b;
+    }
+    ++stats_.misses;
+    BtNode* b = ObtainBuffer();
+    if (!b)
+        return nullptr;
+    if (!ReadNode(n, b->data_)) {
+        FreeBuffer(b);
+        return nullptr;
+    }
+    b->number_ = n;
+    b->changed_ = false;
+    b->checked = false;
+    BucketInsert(b);
+    return b;
+}
+
+BtNode* BT_CACHE::NewNode(std::int32_t& n)
+{
+    if (!IsOpen())
+        return nullptr;
+    BtNode* b = ObtainBuffer();
+    if (!b)
+        return nullptr;
+    std::int32_t number = AllocateNodeNumber(b->data_);
+    if (number == 0) {
+        FreeBuffer(b);
+        return nullptr;
+    }
+    b->number_ = number;
+    b->changed_ = false;
+    b->checked = false;
+    BucketInsert(b);
+    n = number;
+    return b;
+}
+
+bool BT_CACHE::ReleaseNode(BtNode* b, bool changed)
+{
+    if (!b || !IsHeld(b)) {
+        IndexDiagnostic("INTERNAL_ERR", "release of a node not held");
+        return false;
+    }
+    if (changed)
+        b->changed_ = true;
+    if (bytesInUse_ >= budget_) {
+        if (!WriteBack(b))
+            return false;
+        if (b->number_)
+            BucketRemove(b);
+        FreeBuffer(b);
+        return true;
+    }
+    if (b->number_)
+        RingAppend(b);
+    else
+        RingPrepend(b);
+    return true;
+}
+
+void BT_CACHE::MarkDirty(BtNode* b)
+{
+    if (b)
+        b->changed_ = true;
+}
+
+bool BT_CACHE::FreeNode(BtNode* b)
+{
+    if (!b)
+        return false;
+    if (!IsHeld(b)) {
+        IndexDiagnostic("INTERNAL_ERR", "node " + std::to_string(b->number_) + " already cached");
+        return false;
+    }
+    b->changed_ = false;
+    std::memset(b->data_, 0, std::size_t(nodeSize_));
+    PutI32(b->data_, freeHead_);
+    if (!WriteNode(b->number_, b->data_))
+        return false;
+    freeHead_ = b->number_;
+    headerChanged_ = true;
+    BucketRemove(b);
+    b->number_ = 0;
+    return ReleaseNode(b, false);
+}
+
+// A new node number, its node all zero in data: the free-list head, or, with
+// an empty free list, the last of growth nodes appended to the file, the
+// others chained onto the free list so that they come out in falling order.
+std::int32_t BT_CACHE::AllocateNodeNumber(std::uint8_t* data)
+{
+    if (freeHead_ != 0) {
+        std::int32_t h = freeHead_;
+        // A free node is in no bucket; one that is names a node in use.
+        if (!InFile(h) || BucketFind(h)) {
+            IndexDiagnostic("INTERNAL_ERR", "damaged free list at node " + std::to_string(h));
+            return 0;
+        }
+        if (!ReadNode(h, data))
+            return 0;
+        // Zeros after the link, or the list runs into a node in use.
+        if (std::any_of(data + 4, data + nodeSize_, [](std::uint8_t b) { return b != 0; })) {
+            IndexDiagnostic("INTERNAL_ERR", "damaged free list at node " + std::to_string(h));
+            return 0;
+        }
+        freeHead_ = GetI32(data);
+        headerChanged_ = true;
+        std::memset(data, 0, std::size_t(nodeSize_));
+        return h;
+    }
+    std::int32_t k = nodeCount_;
+    if (k > INT32_MAX - growth_) {
+        IndexDiagnostic("INTERNAL_ERR", "indexfile full");
+        return 0;
+    }
+    std::memset(data, 0, std::size_t(nodeSize_));
+    for (std::int32_t i = 1; i < growth_; ++i) {
+        PutI32(data, freeHead_);
+        if (!WriteNode(k + i, data)) {
+            std::memset(data, 0, 4);
+            return 0;
+        }
+        nodeCount_ = k + i;
+        freeHead_ = k + i;
+        headerChanged_ = true;
+    }
+    std::memset(data, 0, 4);
+    if (!WriteNode(k + growth_, data))
+        return 0;
+    nodeCount_ = k + growth_;
+    return k + growth_;
+}
+
+// ---- buffers
+
+BtNode* BT_CACHE::ObtainBuffer()
+{
+    if (ring_ && bytesInUse_ + nodeSize_ + kBufferOverhead > budget_)
+        return ReuseRingHead();
+    if (BtNode* b = AllocateBuffer())
+        return b;
+    IndexDiagnostic("NOMEM_ERR", "new char[" + std::to_string(nodeSize_ + kBufferOverhead) + "] failed");
+    return ring_ ? ReuseRingHead() : nullptr;
+}
+
+BtNode* BT_CACHE::ReuseRingHead()
+{
+    BtNode* b = ring_;
+    if (!WriteBack(b))
+        return nullptr;
+    RingRemove(b);
+    if (b->number_)
+        BucketRemove(b);
+    b->number_ = 0;
+    return b;
+}
+
+BtNode* BT_CACHE::AllocateBuffer()
+{
+    auto* b = new (std::nothrow) BtNode;
+    if (!b)
+        return nullptr;
+    b->data_ = new (std::nothrow) std::uint8_t[std::size_t(nodeSize_)]();
+    if (!b->data_) {
+        delete b;
+        return nullptr;
+    }
+    bytesInUse_ += nodeSize_;
+    if (bytesInUse_ > stats_.peakBytesInUse)
+        stats_.peakBytesInUse = bytesInUse_;
+    return b;
+}
+
+// b is in no ring and no bucket.
+void BT_CACHE::FreeBuffer(BtNode* b)
+{
+    delete[] b->data_;
+    delete b;
+    bytesInUse_ -= nodeSize_;
+}
+
+bool BT_CACHE::WriteBack(BtNode* b)
+{
+    if (!b->changed_ || b->number_ == 0) {
+        b->changed_ = false;
+        return true;
+    }
+    if (!WriteNode(b->number_, b->data_))
+        return false;
+    b->changed_ = false;
+    return true;
+}
+
+// ---- flush, trim, budget, user values
+
+bool BT_CACHE::Flush()
+{
+    if (!IsOpen())
+        return true;
+    if (headerChanged_ && WriteHeader())
+        headerChanged_ = false;
+    bool written = true;
+    for (BtNode* chain : buckets_)
+        for (BtNode* b = chain; b; b = b->bucketNext_)
+            written = WriteBack(b) && written;
+    return !headerChanged_ && written;
+}
+
+bool BT_CACHE::Trim(std::int32_t target)
+{
+    bool all = target == -1;
+    if (!all && (!ring_ || bytesInUse_ < target))
+        return true;
+    if (all)
+        for (BtNode* chain : buckets_)
+            for (BtNode* b = chain; b; b = b->bucketNext_)
+                if (IsHeld(b))
+                    RingPrepend(b);
+    bool failed = false;
+    while (ring_ && (all || bytesInUse_ >= target)) {
+        BtNode* b = ring_;
+        if (!WriteBack(b)) {
+            if (!all)
+                return false;
+            failed = true;
+        }
+        RingRemove(b);
+        if (b->number_)
+            BucketRemove(b);
+        FreeBuffer(b);
+    }
+    return !failed;
+}
+
+bool BT_CACHE::SetBudget(std::int32_t bytes)
+{
+    if (bytes < 0)
+        bytes = 0;
+    if (!Trim(bytes))
+        return false;
+    budget_ = bytes;
+    return true;
+}
+
+void BT_CACHE::GetUserValues(std::int32_t& value1, std::int32_t& value2) const
+{
+    value1 = userValue1_;
+    value2 = userValue2_;
+}
+
+bool BT_CACHE::SetUserValues(std::int32_t value1, std::int32_t value2)
+{
+    if (value1 != userValue1_ || value2 != userValue2_)
+        headerChanged_ = true;
+    userValue1_ = value1;
+    userValue2_ = value2;
+    return true;
+}
+
+bool BT_CACHE::CheckReturned()
+{
+    if (headerChanged_ && IsOpen() && WriteHeader())
+        headerChanged_ = false;
+    bool none = true;
+    for (BtNode* chain : buckets_)
+        for (BtNode* b = chain; b; b = b->bucketNext_)
+            if (IsHeld(b)) {
+                IndexDiagnostic("INTERNAL_ERR", "unreturned node " + std::to_string(b->number_));
+                RingAppend(b);
+                none = false;
+            }
+    return none;
+}
+
+// ---- ring and buckets
+
+void BT_CACHE::RingAppend(BtNode* b)
+{
+    if (!ring_) {
+        b->ringNext_ = b->ringPrev_ = b;
+        ring_ = b;
+        return;
+    }
+    b->ringNext_ = ring_;
+    b->ringPrev_ = ring_->ringPrev_;
+    ring_->ringPrev_->ringNext_ = b;
+    ring_->ringPrev_ = b;
+}
+
+void BT_CACHE::RingPrepend(BtNode* b)
+{
+    RingAppend(b);
+    ring_ = b;
+}
+
+void BT_CACHE::RingRemove(BtNode* b)
+{
+    if (b->ringNext_ == b) {
+        ring_ = nullptr;
+    } else {
+        b->ringPrev_->ringNext_ = b->ringNext_;
+        b->ringNext_->ringPrev_ = b->ringPrev_;
+        if (ring_ == b)
+            ring_ = b->ringNext_;
+    }
+    b->ringNext_ = b->ringPrev_ = nullptr;
+}
+
+BtNode* BT_CACHE::BucketFind(std::int32_t n) const
+{
+    for (BtNode* b = buckets_[std::uint32_t(n) % kBuckets]; b; b = b->bucketNext_)
+        if (b->number_ == n)
+            return b;
+    return nullptr;
+}
+
+void BT_CACHE::BucketInsert(BtNode* b)
+{
+    BtNode*& head = buckets_[std::uint32_t(b->number_) % kBuckets];
+    b->bucketNext_ = head;
+    head = b;
+}
+
+void BT_CACHE::BucketRemove(BtNode* b)
+{
+    for (BtNode** p = &buckets_[std::uint32_t(b->number_) % kBuckets]; *p; p = &(*p)->bucketNext_)
+        if (*p == b) {
+            *p = b->bucketNext_;
+            break;
+        }
+    b->bucketNext_ = nullptr;
+}
+
+// ---- the file: every node one block at 14 + (n - 1) x node size
+
+bool BT_CACHE::SeekTo(std::int64_t position)
+{
+    errno = 0;
+    if (file_.Seek(position) && !file_.Error())
+        return true;
+    IndexDiagnostic("SEEK_ERR", "fseek failed, " + SysError(errno));
+    file_.ClearError();
+    return false;
+}
+
+bool BT_CACHE::ReadNode(std::int32_t n, std::uint8_t* data)
+{
+    if (!SeekTo(kHeaderSize + std::int64_t(n - 1) * nodeSize_))
+        return false;
+    errno = 0;
+    ++stats_.nodeReads;
+    if (file_.Read(data, std::size_t(nodeSize_)) != std::size_t(nodeSize_)) {
+        IndexDiagnostic("READ_ERR", "fread failed, " + SysError(errno));
+        file_.ClearError();
+        return false;
+    }
+    return true;
+}
+
+bool BT_CACHE::WriteNode(std::int32_t n, const std::uint8_t* data)
+{
+    if (!SeekTo(kHeaderSize + std::int64_t(n - 1) * nodeSize_))
+        return false;
+    errno = 0;
+    ++stats_.nodeWrites;
+    if (file_.Write(data, std::size_t(nodeSize_)) != std::size_t(nodeSize_)) {
+        IndexDiagnostic("WRITE_ERR", "fwrite failed, " + SysError(errno));
+        file_.ClearError();
+        return false;
+    }
+    return true;
+}
+
+bool BT_CACHE::ReadHeader()
+{
+    std::uint8_t h[kHeaderSize];
+    if (!SeekTo(0))
+        return false;
+    errno = 0;
+    if (file_.Read(h, sizeof h) != sizeof h) {
+        IndexDiagnostic("READ_ERR", "fread failed, " + SysError(errno));
+        file_.ClearError();
+        return false;
+    }
+    headerNodeSize_ = GetI16(h);
+    freeHead_ = GetI32(h + 2);
+    userValue1_ = GetI32(h + 6);
+    userValue2_ = GetI32(h + 10);
+    return true;
+}
+
+bool BT_CACHE::WriteHeader()
+{
+    std::uint8_t h[kHeaderSize];
+    PutI16(h, headerNodeSize_);
+    PutI32(h + 2, freeHead_);
+    PutI32(h + 6, userValue1_);
+    PutI32(h + 10, userValue2_);
+    if (!SeekTo(0))
+        return false;
+    errno = 0;
+    if (file_.Write(h, sizeof h) != sizeof h) {
+        IndexDiagnostic("WRITE_ERR", "fwrite failed, " + SysError(errno));
+        file_.ClearError();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,193 @@
+// The sort index: the records of a document in the order of up to four key
+// fields, kept in the index file as a counted B-tree over the node store.
+// It answers by position (element n is the n-th record in sort order, from 0)
+// and by key.
+//
+// KLXSortOrder, 16 bytes (in the data file header):
+//   offset  size      meaning
+//   0       4 x u16   field numbers (0..63) of keys 1 to 4
+//   8       4 x u16   descending flags of keys 1 to 4 (0 ascending)
+//
+// KLXSortStruct, the element, 149 bytes:
+//   offset  size      meaning
+//   0       4 x 32    key texts 1 to 4, zero-terminated, at most 31 characters
+//   128     4 x i16   numeric flags: 1 compare as numbers, 0 as texts
+//   136     4 x i16   ascending flags: 1 ascending, 0 descending
+//   144     i32       file position of the record in the data file; -1 none
+//   148     u8        selection mark: 1 selected
+//
+// Node, 10058 bytes:
+//   offset  size      meaning
+//   0       i16       number of elements c, 0..64
+//   2       64 x 149  elements 0..63; slots at and above c carry no meaning
+//   9538    65 x 8    child entries 0..64: {i32 node, i32 elements in its subtree}
+// A node whose child entry 0 names node 0 is a leaf; a leaf's child entries
+// are zero. Child entry j leads to the elements before element j and after
+// element j - 1. Index file user value 1 is the root node (0 = empty tree),
+// user value 2 the number of elements.
+//
+// Invariants of the tree:
+//  1. All leaves lie at the same depth.
+//  2. Every node but the root holds 32 to 64 elements, the root 1 to 64; an
+//     empty tree has no node.
+//  3. Every child entry's count is the number of elements in its subtree.
+//  4. The elements in tree order (child 0, element 0, child 1, ...) are
+//     sorted; elements with equal keys stand in the order of their insertion.
+// Every node read from the file is checked before use (element count, leaf
+// shape, child nodes inside the file, counts against the parent's entry); a
+// node that fails is reported as damaged index data and the index as needing
+// a rebuild.
+#pragma once
+
+#include "storage/index/BtCache.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+struct KLXSortOrder {
+    static constexpr int kStoredSize = 16;
+
+    std::uint16_t field[4] = {};       // key field numbers
+    std::uint16_t descending[4] = {};  // nonzero = descending
+
+    void Store(std::uint8_t* out) const;
+    static KLXSortOrder Load(const std::uint8_t* in);
+};
+
+struct KLXSortStruct {
+    static constexpr int kKeys = 4;
+    static constexpr int kKeySize = 32;
+    static constexpr int kStoredSize = 149;
+
+    char key[kKeys][kKeySize] = {};
+    std::int16_t numeric[kKeys] = {};
+    std::int16_t ascending[kKeys] = {1, 1, 1, 1};
+    std::int32_t filePos = -1;
+    std::uint8_t selected = 0;
+
+    // Keeps the first 31 characters.
+    void SetKey(int k, std::string_view text);
+
+    void Store(std::uint8_t* out) const;
+    static KLXSortStruct Load(const std::uint8_t* in);
+};
+
+// Key order. The flags of a (the element inserted or searched for) decide how
+// each key compares; file position and selection mark never count.
+bool KeysEqual(const KLXSortStruct& a, const KLXSortStruct& b);
+bool SortsAfter(const KLXSortStruct& a, const KLXSortStruct& b);
+bool SortsBeforeOrEqual(const KLXSortStruct& a, const KLXSortStruct& b);
+
+// What the element builder needs of one field of the current record: the
+// type code of its layout and its text and file name (null = empty).
+struct KLXSortField {
+    std::int16_t type = -1;
+    const char* text = nullptr;
+    const char* fileName = nullptr;
+};
+using KLXSortFieldSource = std::function<KLXSortField(int field)>;
+
+// The element of the current record: keys by the sort order, file position
+// -1 and selection 0 for the caller to fill in.
+KLXSortStruct MakeSortStruct(const KLXSortOrder& order, const KLXSortFieldSource& field);
+
+template <class Element> class BTREE;
+
+template <>
+class BTREE<KLXSortStruct> : public BT_CACHE {
+public:
+    static constexpr std::int16_t kNodeSize = 10058;
+    static constexpr std::int32_t kInitialBudget = 10240;
+    static constexpr std::int16_t kGrowth = 8;
+    static constexpr int kMaxElements = 64;
+    static constexpr int kMinElements = 32;
+    static constexpr int kMaxPath = 64;
+
+    // Opens the index file: mode 0 uses the existing index, 2 starts an
+    // empty one (the node store's modes).
+    BTREE(const char* path, std::int16_t mode);
+    ~BTREE() override;
+
+    bool Open(const char* path, std::int16_t mode);
+    bool Close();
+
+    std::int32_t Count() const { return count_; }
+    bool Insert(const KLXSortStruct& element, std::int32_t& position);
+    bool Find(const KLXSortStruct& key, KLXSortStruct& found, std::int32_t& position);
+    bool Read(std::int32_t position, KLXSortStruct& element);
+    bool Replace(std::int32_t position, const KLXSortStruct& element);
+    bool Remove(std::int32_t position, KLXSortStruct* removed);  // -1 = the last
+
+    // Set when damage was met or a change failed half-way: the index must be
+    // rebuilt before it is used further or saved; until then it takes no
+    // inserts or removals. Cleared by Open.
+    bool NeedsRebuild() const { return damaged_; }
+
+    // Walks the whole tree, checking the invariants above (the order of the
+    // keys only when asked: it costs a comparison per element); visit, when
+    // given, sees every element in order. False (with the reason) on the
+    // first violation.
+    bool CheckTree(std::string& why, const std::function<void(const KLXSortStruct&)>& visit = {},
+                   bool checkOrder = true);
+
+    struct ChildEntry {
+        std::int32_t node = 0;
+        std::int32_t count = 0;  // elements in the child's subtree
+    };
+
+private:
+    struct PathEntry {
+        BtNode* node;
+        std::int16_t index;
+    };
+    enum class SearchMode { Find, Insert };
+    enum class Outcome { Found, Missing, Failed };
+    struct TreeWalk {
+        std::string& why;
+        const std::function<void(const KLXSortStruct&)>& visit;
+        bool checkOrder;
+        int leafDepth = -1;
+        std::optional<KLXSortStruct> previous;
+        std::unordered_set<std::int32_t> seen;
+    };
+
+    BtNode* GetTreeNode(std::int32_t n, std::int32_t expectedCount, bool isRoot);
+    bool CheckNode(BtNode* node, std::int32_t expectedCount, bool isRoot);
+    void ReportDamage();
+    bool Push(BtNode* node, int index);
+    PathEntry Pop() { return path_[--depth_]; }
+    bool ReleasePath();
+    bool Fail();
+    bool Finish();
+    bool StoreRootAndCount();
+
+    int NodeSearch(const KLXSortStruct& e, const std::uint8_t* node, SearchMode mode) const;
+    Outcome Search(const KLXSortStruct& e, SearchMode mode);
+    std::int32_t PathPosition() const;
+    bool Locate(std::int32_t position);
+    bool InsertAtPath(const KLXSortStruct& element);
+    void SplitNode(BtNode* node, int i, BtNode* right);
+    bool NewRoot();
+    bool RemoveAtPath();
+    bool ShrinkRoot(BtNode* root);
+    bool Rebalance(BtNode*& node, bool& balanced);
+    bool CheckSubtree(TreeWalk& walk, std::int32_t n, std::int32_t expected, int depth);
+
+    std::int32_t root_ = 0;
+    std::int32_t count_ = 0;
+    bool damaged_ = false;
+    PathEntry path_[kMaxPath] = {};
+    int depth_ = 0;
+
+    // Work areas of an insertion: the element going up, the child entry
+    // that goes with it, and a node's content with the new element in place.
+    std::uint8_t upElement_[KLXSortStruct::kStoredSize] = {};
+    ChildEntry upChild_;
+    bool splitBelow_ = false;
+    std::uint8_t wideElements_[(kMaxElements + 1) * KLXSortStruct::kStoredSize] = {};
+    ChildEntry wideChildren_[kMaxElements + 2] = {};
+};

@@ -1,0 +1,83 @@
+// The file-system calls of the portable build (POSIX).
+#include "storage/utils/FileUtilsPlatform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool PathExists(const char* path)
+{
+    return access(path, F_OK) == 0;
+}
+
+bool MakeDirectory(const char* path)
+{
+    return mkdir(path, 0777) == 0;
+}
+
+bool MoveOver(const char* from, const char* to)
+{
+    return std::rename(from, to) == 0;
+}
+
+bool CopyModificationTime(const char* from, const char* to)
+{
+    struct stat st;
+    if (stat(from, &st) != 0)
+        return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    return utimensat(AT_FDCWD, to, times, 0) == 0;
+}
+
+bool SetArchiveOnly(const char* path)
+{
+    // No archive attribute here; the read-only one is the owner's write bit.
+    struct stat st;
+    return stat(path, &st) == 0 && chmod(path, st.st_mode | S_IWUSR) == 0;
+}
+
+bool RemoveFile(const char* path)
+{
+    return std::remove(path) == 0;
+}
+
+string CurrentDirectory()
+{
+    std::error_code error;
+    std::string dir = std::filesystem::current_path(error).string();
+    return error ? string() : string(dir);
+}
+
+bool ChangeDirectory(const char* path)
+{
+    return chdir(path) == 0;
+}
+
+string ProgramPath()
+{
+    std::error_code error;
+    std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    return error ? string() : string(path);
+}
+
+bool MakeTempFile(const char* prefix, string& path)
+{
+    std::error_code error;
+    std::string name = (std::filesystem::temp_directory_path(error) / prefix).string() + "XXXXXX";
+    if (error)
+        return false;
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    path = string(name);
+    return true;
+}
+
+}  // namespace platform

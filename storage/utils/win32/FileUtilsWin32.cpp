@@ -1,0 +1,82 @@
+// The file-system calls of the Win32 programs (ANSI code page paths).
+#include "storage/utils/FileUtilsPlatform.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace platform {
+
+bool PathExists(const char* path)
+{
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool MakeDirectory(const char* path)
+{
+    return CreateDirectoryA(path, nullptr) != 0;
+}
+
+bool MoveOver(const char* from, const char* to)
+{
+    // The window system would write over a read-only file here; it must not.
+    DWORD attributes = GetFileAttributesA(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool CopyModificationTime(const char* from, const char* to)
+{
+    WIN32_FILE_ATTRIBUTE_DATA source;
+    if (!GetFileAttributesExA(from, GetFileExInfoStandard, &source))
+        return false;
+    HANDLE file = CreateFileA(to, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = SetFileTime(file, nullptr, nullptr, &source.ftLastWriteTime) != 0;
+    return CloseHandle(file) && ok;
+}
+
+bool SetArchiveOnly(const char* path)
+{
+    return SetFileAttributesA(path, FILE_ATTRIBUTE_ARCHIVE) != 0;
+}
+
+bool RemoveFile(const char* path)
+{
+    return DeleteFileA(path) != 0;
+}
+
+string CurrentDirectory()
+{
+    char buffer[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
+    return n > 0 && n < sizeof buffer ? string(buffer, n) : string();
+}
+
+bool ChangeDirectory(const char* path)
+{
+    return SetCurrentDirectoryA(path) != 0;
+}
+
+string ProgramPath()
+{
+    char buffer[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    return n > 0 && n < sizeof buffer ? string(buffer, n) : string();
+}
+
+bool MakeTempFile(const char* prefix, string& path)
+{
+    char dir[MAX_PATH];
+    char name[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof dir, dir);
+    if (n == 0 || n >= sizeof dir || GetTempFileNameA(dir, prefix, 0, name) == 0)
+        return false;
+    path = name;
+    return true;
+}
+
+}  // namespace platform

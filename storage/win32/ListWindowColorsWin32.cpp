@@ -1,5 +1,0 @@
-#include "storage/ListWindowInfo.h"
-
-#include <windows.h>
-
-std::uint32_t ListSystemColorValue(ListSystemColor index) { return GetSysColor(int(index)); }

@@ -1,5 +1,0 @@
-kx_test(test_storage_datafile_format SOURCES datafile_format_test.cpp
-  LIBS kx_storage_datafile kx_storage_utils)
-kx_test(test_storage_datafile_cache SOURCES datafile_cache_test.cpp LIBS kx_storage_datafile)
-kx_test(test_storage_datafile_values SOURCES datafile_values_test.cpp
-  LIBS kx_storage_datafile kx_image_base)

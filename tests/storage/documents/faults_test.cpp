@@ -1,0 +1,257 @@
+// Writes that fail part-way lose no record and are reported: a file size
+// limit makes every file stop growing at a given length (as a full disk
+// stops it), and a small memory file system is a full disk itself.
+#include "support.h"
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+using namespace documents_test;
+
+namespace {
+
+// Files cannot grow past bytes while it lives: a write there stops short.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::int64_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = rlim_t(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_;
+};
+
+class Faults : public ::testing::Test {
+protected:
+    std::string MakeDocument(const std::string& path, int records)
+    {
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        EXPECT_TRUE(m.Open(nullptr));
+        Fill(m);
+        for (int i = 0; i < records; ++i)
+            Append(m, "Satz" + std::to_string(1000 + i));
+        EXPECT_TRUE(m.Save());
+        return path;
+    }
+    static void Fill(TKLXFileDataManager& m)
+    {
+        SetUpAllTypes(m, "");
+        m.Head.Layouts[FieldList].Type = FieldText;
+    }
+    static bool Append(TKLXFileDataManager& m, const std::string& name, std::size_t extra = 0)
+    {
+        SetValues(m, Person{name, "", std::string(extra, 'x'), "1", "2", "", "", ""});
+        std::int32_t position;
+        return m.AppendRecord(position, false);
+    }
+    static std::vector<std::string> Names(int first, int count)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back("Satz" + std::to_string(1000 + first + i));
+        return names;
+    }
+
+    Scratch scratch;
+    RecordingHost host;
+    ScopedHost useHost{host};
+    TestDocumentHost documentHost;
+};
+
+TEST_F(Faults, AnAppendThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    TestOwner owner(scratch.Path("A.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("A.KLX"), 3).c_str()));
+    const std::int64_t length = m.DataFile()->Length();
+    {
+        FileSizeLimit limit(length + 300);
+        EXPECT_FALSE(Append(m, "Satz2000", 2000));
+        SetValues(m, Person{"Satz2001", "", std::string(2000, 'y'), "", "", "", "", ""});
+        std::int32_t position = 17;
+        EXPECT_EQ(m.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Failed);
+    }
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+    EXPECT_TRUE(Append(m, "Satz1003"));
+    EXPECT_EQ(NamesInOrder(m), Names(0, 4));
+}
+
+TEST_F(Faults, AnUpdateThatCannotBeWrittenKeepsTheOldVersion)
+{
+    TestOwner owner(scratch.Path("U.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("U.KLX"), 3).c_str()));
+    const std::int64_t length = m.DataFile()->Length();
+    ASSERT_TRUE(m.ReadRecord(1, false));
+    m.Values[FieldTextDocument].Text = std::string(3000, 'z').c_str();
+    {
+        FileSizeLimit limit(length + 300);
+        EXPECT_FALSE(m.UpdateRecord(1));
+    }
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    ASSERT_TRUE(m.ReadRecord(1, false));
+    EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), "");
+    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+    // Nothing was marked deleted: a reorganisation finds all three.
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+}
+
+TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
+{
+    TestOwner owner(scratch.Path("R.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("R.KLX"), 20).c_str()));
+    ASSERT_TRUE(m.DeleteRecord(0));
+    owner.SetDirty(false);
+    const std::string dataWork = m.Path(TKLXFileDataManager::DataWorkPath).str();
+    const std::size_t files = scratch.WorkFiles().size();
+    {
+        FileSizeLimit limit(KLXRecordStart + 2000);
+        EXPECT_FALSE(m.Reorganize());
+    }
+    EXPECT_EQ(m.Path(TKLXFileDataManager::DataWorkPath).str(), dataWork);
+    EXPECT_EQ(scratch.WorkFiles().size(), files);
+    EXPECT_FALSE(owner.IsDirty());
+    EXPECT_EQ(NamesInOrder(m), Names(1, 19));
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), Names(1, 19));
+}
+
+TEST_F(Faults, ASaveThatCannotCopyBackKeepsTheOldFilesWhole)
+{
+    const std::string path = MakeDocument(scratch.Path("S.KLX"), 3);
+    const Bytes data = ReadBytes(path);
+    const Bytes index = ReadBytes(scratch.Path("S.KLI"));
+    TestOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    for (int i = 3; i < 30; ++i)
+        ASSERT_TRUE(Append(m, "Satz" + std::to_string(1000 + i)));
+    owner.SetDirty(true);
+    {
+        FileSizeLimit limit(std::int64_t(data.size()) + 100);
+        EXPECT_FALSE(m.SaveIfModified());
+    }
+    EXPECT_TRUE(owner.IsDirty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.str(), "Fehler beim Speichern!");
+    EXPECT_EQ(ReadBytes(path), data);
+    EXPECT_EQ(ReadBytes(scratch.Path("S.KLI")), index);
+    EXPECT_EQ(m.OpenStatus, 0);
+    EXPECT_EQ(NamesInOrder(m), Names(0, 30));
+    ASSERT_TRUE(m.SaveIfModified());
+    m.Close();
+    TestOwner again(path.c_str());
+    TKLXFileDataManager m2(&again);
+    ASSERT_TRUE(m2.Open(nullptr));
+    EXPECT_EQ(NamesInOrder(m2), Names(0, 30));
+}
+
+TEST_F(Faults, AShortCopyAtOpenRefusesTheDocument)
+{
+    const std::string path = MakeDocument(scratch.Path("O.KLX"), 30);
+    const std::int64_t size = std::int64_t(ReadBytes(path).size());
+    TestOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    {
+        FileSizeLimit limit(size - 1000);
+        EXPECT_FALSE(m.Open(nullptr));
+    }
+    EXPECT_EQ(m.OpenStatus, TKLXFileDataManager::StatusNoFile);
+    EXPECT_FALSE(m.Save());
+    m.Close();
+    EXPECT_TRUE(scratch.WorkFiles().empty());
+    EXPECT_EQ(std::int64_t(ReadBytes(path).size()), size);
+}
+
+// ---- a real full file system
+
+class FullDisk : public Faults {
+protected:
+    void SetUp() override
+    {
+        disk = scratch.Path("disk");
+        fs::create_directories(disk);
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "no small file system can be mounted here";
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            umount2(disk.c_str(), MNT_DETACH);
+    }
+    // Fills the disk until only left bytes are free.
+    void FillUpTo(std::int64_t left)
+    {
+        struct statvfs info;
+        ASSERT_EQ(statvfs(disk.c_str(), &info), 0);
+        std::int64_t free = std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
+        ASSERT_GT(free, left);
+        WriteBytes(disk + "/filler", Bytes(std::size_t(free - left), 0));
+    }
+    void Unfill() { fs::remove(disk + "/filler"); }
+
+    std::string disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDisk, ASaveToAFullDiskKeepsTheOldFilesWhole)
+{
+    const std::string path = MakeDocument(disk + "/Voll.KLX", 3);
+    const Bytes data = ReadBytes(path);
+    TestOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    for (int i = 3; i < 200; ++i)
+        ASSERT_TRUE(Append(m, "Satz" + std::to_string(1000 + i)));
+    owner.SetDirty(true);
+    FillUpTo(64 * 1024);
+    EXPECT_FALSE(m.SaveIfModified());
+    EXPECT_TRUE(owner.IsDirty());
+    EXPECT_EQ(ReadBytes(path), data);
+    Unfill();
+    ASSERT_TRUE(m.SaveIfModified());
+    m.Close();
+    TestOwner again(path.c_str());
+    TKLXFileDataManager m2(&again);
+    ASSERT_TRUE(m2.Open(nullptr));
+    EXPECT_EQ(NamesInOrder(m2), Names(0, 200));
+}
+
+TEST_F(FullDisk, AnAppendToAFullDiskIsReportedAndTakenBack)
+{
+    const std::string path = MakeDocument(scratch.Path("Arbeit.KLX"), 3);
+    kx_test::SetTempDirectory(disk);  // the work copies on the small disk
+    TestOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    FillUpTo(2 * 1024);
+    bool failed = false;
+    for (int i = 3; i < 50 && !failed; ++i)
+        failed = !Append(m, "Satz" + std::to_string(1000 + i), 200);
+    EXPECT_TRUE(failed);
+    const std::int32_t count = m.RecordCount();
+    EXPECT_EQ(NamesInOrder(m), Names(0, count));
+    EXPECT_FALSE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), Names(0, count));
+    Unfill();
+    ASSERT_TRUE(Append(m, "Satz" + std::to_string(1000 + count)));
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), Names(0, count + 1));
+    m.Close();
+    kx_test::SetTempDirectory(scratch.Path("work"));
+}
+
+} // namespace

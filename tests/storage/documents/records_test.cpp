@@ -1,0 +1,255 @@
+// Record operations on an open document: duplicates, delete, update,
+// reading records and fields, selection marks, clearing a field, and
+// reorganising.
+#include "support.h"
+
+using namespace documents_test;
+
+namespace {
+
+class Records : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m.Open(nullptr));
+        SetUpAllTypes(m, scratch.Path("liste.txt"));
+        m.Head.Layouts[FieldList].Type = FieldText;
+    }
+    std::int32_t Append(const std::string& name, const std::string& number = "1")
+    {
+        SetValues(m, Person{name, "", "", "0", number, "", "", ""});
+        std::int32_t position = -5;
+        EXPECT_TRUE(m.AppendRecord(position, false));
+        return position;
+    }
+    void AppendNames(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names)
+            Append(n);
+    }
+    std::int32_t OffsetAt(std::int32_t position)
+    {
+        KLXSortStruct e;
+        EXPECT_TRUE(m.Index()->Read(position, e));
+        return e.filePos;
+    }
+    Bytes WorkCopy() { return ReadBytes(m.Path(TKLXFileDataManager::DataWorkPath).str()); }
+
+    Scratch scratch;
+    RecordingHost host;
+    ScopedHost useHost{host};
+    TestDocumentHost documentHost;
+    TestOwner owner{scratch.Path("Satz.KLX").c_str()};
+    TKLXFileDataManager m{&owner};
+};
+
+TEST_F(Records, ANewDocumentHoldsOnlyItsHeaderPart)
+{
+    EXPECT_EQ(m.DataFile()->Length(), KLXRecordStart);
+    EXPECT_EQ(m.RecordCount(), 0);
+}
+
+TEST_F(Records, EqualKeysAreRefusedOnlyWhenDuplicatesAreForbidden)
+{
+    AppendNames({"Anton", "Berta"});
+    m.Head.Header.AllowDuplicates = 0;
+    const std::int64_t length = m.DataFile()->Length();
+    SetValues(m, Person{"Berta", "", "", "", "9", "", "", ""});
+    std::int32_t position = 42;
+    EXPECT_TRUE(m.AppendRecord(position, false));  // as callers expect
+    EXPECT_EQ(position, 42);
+    EXPECT_EQ(m.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Duplicate);
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    EXPECT_EQ(m.RecordCount(), 2);
+    ASSERT_FALSE(host.statusTexts.empty());
+    EXPECT_EQ(host.statusTexts.back().str(), "Doppelter Datensatz!");
+
+    // An edit of Berta itself is no duplicate; one of Anton into Berta is.
+    EXPECT_FALSE(m.WouldRefuseDuplicate(1));
+    EXPECT_TRUE(m.WouldRefuseDuplicate(0));
+    m.Head.Header.AllowDuplicates = 1;
+    EXPECT_EQ(m.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Appended);
+    EXPECT_EQ(position, 2);  // after the equal one
+}
+
+TEST_F(Records, DeleteMarksTheRecordAndDropsItsElement)
+{
+    AppendNames({"Anton", "Berta", "Cäsar"});
+    const std::int32_t offset = OffsetAt(1);
+    const std::int64_t length = m.DataFile()->Length();
+    ASSERT_TRUE(m.DeleteRecord(1));
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    EXPECT_EQ(U16(WorkCopy(), std::size_t(offset) + 4), 1);
+    EXPECT_EQ(m.RecordCount(), 2);
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Anton", "Cäsar"}));
+    EXPECT_EQ(m.RecordsRemoved, 1);
+    EXPECT_FALSE(m.ReadRecord(offset, true));  // deleted
+    EXPECT_FALSE(m.DeleteRecord(5));
+    EXPECT_FALSE(m.DeleteRecord(-1));
+}
+
+TEST_F(Records, UpdateKeepsThePositionEvenWhenTheKeyChanges)
+{
+    AppendNames({"Anton", "Berta", "Cäsar"});
+    const std::int32_t old = OffsetAt(0);
+    ASSERT_TRUE(m.ReadRecord(0, false));
+    m.Values[FieldText].Text = "Zacharias";
+    ASSERT_TRUE(m.UpdateRecord(0));
+    EXPECT_NE(OffsetAt(0), old);
+    EXPECT_EQ(U16(WorkCopy(), std::size_t(old) + 4), 1);
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Zacharias", "Berta", "Cäsar"}));
+    EXPECT_EQ(m.RecordsRemoved, 0);
+    // The keys come from the record only when reorganised.
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Berta", "Cäsar", "Zacharias"}));
+}
+
+TEST_F(Records, AFailedReadLeavesTheCurrentValues)
+{
+    AppendNames({"Anton"});
+    SetValues(m, Person{"Bleibt", "", "", "", "", "", "", ""});
+    const std::int32_t cases[] = {OffsetAt(0) + 1, KLXRecordStart - 10, 1 << 30, -1};
+    for (std::int32_t offset : cases) {
+        EXPECT_FALSE(m.ReadRecord(offset, true)) << offset;
+        EXPECT_EQ(m.Values[FieldText].Text.str(), "Bleibt");
+    }
+    EXPECT_FALSE(m.ReadRecord(3, false));
+    EXPECT_EQ(m.Values[FieldText].Text.str(), "Bleibt");
+}
+
+TEST_F(Records, ReadFieldReadsOneValue)
+{
+    Append("Anton", "2.5");
+    KLXFieldData value;
+    ASSERT_TRUE(m.ReadField(0, FieldNumber, &value, false));
+    EXPECT_EQ(value.Text.str(), "2.5");
+    EXPECT_FALSE(m.ReadField(0, 20, &value, false));  // not in use
+    EXPECT_FALSE(m.ReadField(0, 64, &value, false));
+    EXPECT_FALSE(m.ReadField(0, FieldNumber, nullptr, false));
+    std::int32_t lengths[KLXFieldCount];
+    ASSERT_TRUE(m.GetFieldTextLengths(0, false, lengths));
+    EXPECT_EQ(lengths[FieldText], 5);
+    EXPECT_EQ(lengths[FieldLogical], 1);
+    EXPECT_EQ(lengths[FieldNumber], 4);  // "2.50", with the field's decimals
+    EXPECT_EQ(lengths[20], 0);
+}
+
+// A record of the previous version: marker 01 5C BC 00, a table of 33
+// entries and 32 values.
+TEST_F(Records, ARecordOfThePreviousVersionReadsItsThirtyTwoValues)
+{
+    std::vector<Bytes> values(32, StoredValue("", ""));
+    values[FieldText] = StoredValue("", "Alt");
+    values[FieldNumber] = StoredValue("", "4");
+    const Bytes record = RecordImage({0x01, 0x5C, 0xBC, 0x00}, values);
+    TFile& file = *m.DataFile();
+    ASSERT_TRUE(file.Seek(0, TFile::End));
+    const std::int32_t offset = std::int32_t(file.Position());
+    ASSERT_EQ(file.Write(record.data(), record.size()), record.size());
+
+    m.Values[40].Text = "unberührt";
+    ASSERT_TRUE(m.ReadRecord(offset, true));
+    EXPECT_EQ(m.Values[FieldText].Text.str(), "Alt");
+    EXPECT_EQ(m.Values[FieldNumber].Text.str(), "4");
+    EXPECT_EQ(m.Values[40].Text.str(), "unberührt");
+    KLXFieldData value;
+    EXPECT_FALSE(m.ReadField(offset, FieldText, &value, true));
+}
+
+TEST_F(Records, SelectionMarks)
+{
+    AppendNames({"Anton", "Berta", "Cäsar"});
+    EXPECT_FALSE(m.SetSelected(-1, 1));
+    EXPECT_FALSE(m.SetSelected(3, 1));
+    EXPECT_FALSE(m.SetSelected(0, 0));  // already so
+    EXPECT_TRUE(m.SetSelected(0, 1));
+    EXPECT_TRUE(m.SetSelected(2, 1));
+    EXPECT_FALSE(m.SetSelected(2, 1));
+    EXPECT_TRUE(m.IsSelected(2));
+    EXPECT_FALSE(m.IsSelected(1));
+    EXPECT_FALSE(m.IsSelected(-1));
+    EXPECT_EQ(m.CountSelected(), 2);
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(m.CountSelected(), 0);
+}
+
+TEST_F(Records, ClearingAFieldWorksInPlace)
+{
+    Append("Anton", "1");
+    Append("Berta", "123456");
+    const std::int64_t length = m.DataFile()->Length();
+    ASSERT_TRUE(m.ClearFieldInAllRecords(FieldNumber));
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(m.ReadRecord(i, false));
+        EXPECT_EQ(m.Values[FieldNumber].Text.str(), "");
+        EXPECT_FALSE(m.Values[FieldText].Text.is_null());
+    }
+    EXPECT_FALSE(m.ClearFieldInAllRecords(64));
+    EXPECT_FALSE(m.ClearFieldInAllRecords(-1));
+}
+
+TEST_F(Records, ReorganizingDropsDeletedRecords)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> names;
+        std::vector<int> deleted;  // positions, deleted from the last down
+        std::vector<std::string> left;
+    } cases[] = {
+        {"no records", {}, {}, {}},
+        {"all deleted", {"Anton", "Berta"}, {1, 0}, {}},
+        {"some deleted", {"Anton", "Berta", "Cäsar"}, {1}, {"Anton", "Cäsar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestOwner o(scratch.Path("Reorg.KLX").c_str());
+        TKLXFileDataManager r(&o);
+        ASSERT_TRUE(r.Open(nullptr));
+        SetUpAllTypes(r, "");
+        r.Head.Layouts[FieldList].Type = FieldText;
+        for (const char* n : c.names) {
+            SetValues(r, Person{n, "", "", "", "", "", "", ""});
+            std::int32_t p;
+            ASSERT_TRUE(r.AppendRecord(p, false));
+        }
+        for (int p : c.deleted)
+            ASSERT_TRUE(r.DeleteRecord(p));
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(NamesInOrder(r), c.left);
+        if (c.left.empty()) {
+            EXPECT_EQ(r.DataFile()->Length(), KLXRecordStart);
+        }
+        EXPECT_EQ(r.RecordsRemoved, 1);
+        EXPECT_TRUE(o.IsDirty());
+    }
+}
+
+TEST_F(Records, ReorganizingKeepsRecordsWithEqualKeys)
+{
+    AppendNames({"Anton", "Anton", "Berta"});
+    m.Head.Header.AllowDuplicates = 0;
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Anton", "Anton", "Berta"}));
+}
+
+TEST_F(Records, AReorganizationThatFailsKeepsTheOldFiles)
+{
+    AppendNames({"Anton", "Berta", "Cäsar"});
+    // Damage the last record's marker: the reorganisation cannot get past it.
+    const std::int32_t last = OffsetAt(2);
+    TFile& file = *m.DataFile();
+    ASSERT_TRUE(file.Seek(last));
+    ASSERT_EQ(file.Write("XXXX", 4), 4u);
+    const std::string dataWork = m.Path(TKLXFileDataManager::DataWorkPath).str();
+    const std::size_t workFiles = scratch.WorkFiles().size();
+    EXPECT_FALSE(m.Reorganize());
+    EXPECT_EQ(m.Path(TKLXFileDataManager::DataWorkPath).str(), dataWork);
+    EXPECT_EQ(scratch.WorkFiles().size(), workFiles);  // the new files went again
+    EXPECT_EQ(m.RecordCount(), 3);
+    EXPECT_TRUE(m.ReadRecord(0, false));
+    EXPECT_TRUE(m.ReadRecord(1, false));
+    EXPECT_FALSE(owner.IsDirty());
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// What the document tests share: a scratch directory that also takes the
+// work copies (the system's temporary directory is pointed into it), an
+// owner and a host that answer as a test wants, and a document with a field
+// of every type.
+#pragma once
+
+#include "storage/documents/DataManager.h"
+#include "tests/common/ScratchDirectory.h"
+#include "storage/documents/DocumentHost.h"
+#include "storage/utils/Host.h"
+#include "storage/documents/OpenDocuments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace documents_test {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+using Scratch = kx_test::ScratchDirectory;
+
+inline Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+}
+inline bool Exists(const std::string& path) { return fs::exists(path); }
+inline std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b.at(at) | b.at(at + 1) << 8); }
+inline std::uint32_t U32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t(b.at(at)) | std::uint32_t(b.at(at + 1)) << 8 | std::uint32_t(b.at(at + 2)) << 16 |
+           std::uint32_t(b.at(at + 3)) << 24;
+}
+inline void PutU16(Bytes& b, std::uint16_t v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+inline void PutU32(Bytes& b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(std::uint8_t(v >> (8 * i)));
+}
+inline void PutCounted(Bytes& b, const std::string& text)
+{
+    PutU16(b, std::uint16_t(text.size()));
+    b.insert(b.end(), text.begin(), text.end());
+}
+// The stored form of a value without a picture: counted name, counted
+// text, picture flag 0.
+inline Bytes StoredValue(const std::string& name, const std::string& text)
+{
+    Bytes b;
+    PutCounted(b, name);
+    PutCounted(b, text);
+    b.push_back(0);
+    return b;
+}
+
+// A record as it lies in the file: the marker, the deleted flag 0, the table
+// of value starts (one entry per value and the length of them all), then
+// the values.
+inline Bytes RecordImage(const Bytes& marker, const std::vector<Bytes>& values)
+{
+    Bytes record = marker;
+    record.insert(record.end(), {0, 0});
+    std::uint32_t start = 0;
+    for (const Bytes& v : values) {
+        PutU32(record, start);
+        start += std::uint32_t(v.size());
+    }
+    PutU32(record, start);
+    for (const Bytes& v : values)
+        record.insert(record.end(), v.begin(), v.end());
+    return record;
+}
+
+// An owner that counts how often its record view was asked to store.
+class TestOwner : public TPlainDocumentOwner {
+public:
+    using TPlainDocumentOwner::TPlainDocumentOwner;
+    void StoreEditedRecord() override { ++stores; }
+    int stores = 0;
+};
+
+// Answers the save-file prompt from a queue (empty: cancel).
+class TestDocumentHost : public DocumentHost {
+public:
+    TestDocumentHost() : previous_(SetDocumentHost(this)) {}
+    ~TestDocumentHost() override { SetDocumentHost(previous_); }
+
+    bool PromptSaveFileName(string& path, const char* filter) override
+    {
+        initial.push_back(path);
+        filters.push_back(filter);
+        if (answers.empty())
+            return false;
+        path = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    }
+    void BeginWait() override { ++waits; }
+
+    std::vector<string> answers;
+    std::vector<string> initial;
+    std::vector<string> filters;
+    int waits = 0;
+
+private:
+    DocumentHost* previous_;
+};
+
+// One field of every type, in fields 0 .. 6 by type code; field 0, the
+// text, is the sort key.
+inline void SetUpAllTypes(TKLXFileDataManager& m, const std::string& listFile)
+{
+    for (std::uint16_t type = 0; type < 7; ++type) {
+        KLXFieldInfoStruct& layout = m.Head.Layouts[type];
+        layout.InUse = 1;
+        layout.Type = type;
+        std::snprintf(layout.Title, sizeof layout.Title, "Feld%u", unsigned(type));
+    }
+    m.Head.Layouts[FieldList].FileName = listFile.c_str();
+    m.Head.Header.SortOrder = KLXSortOrder();
+}
+
+struct Person {
+    std::string name, letter, letterText, yes, number, picture, date, colour;
+};
+
+inline void SetValues(TKLXFileDataManager& m, const Person& p)
+{
+    for (auto& value : m.Values)
+        value.Clear();
+    m.Values[FieldText].Text = p.name.c_str();
+    m.Values[FieldTextDocument].Name = p.letter.c_str();
+    m.Values[FieldTextDocument].Text = p.letterText.c_str();
+    m.Values[FieldLogical].Text = p.yes.c_str();
+    m.Values[FieldNumber].Text = p.number.c_str();
+    m.Values[FieldPicture].Name = p.picture.c_str();
+    m.Values[FieldDate].Text = p.date.c_str();
+    m.Values[FieldList].Text = p.colour.c_str();
+}
+
+inline void ExpectValues(const TKLXFileDataManager& m, const Person& p)
+{
+    EXPECT_EQ(m.Values[FieldText].Text.str(), p.name);
+    EXPECT_EQ(m.Values[FieldTextDocument].Name.str(), p.letter);
+    EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), p.letterText);
+    EXPECT_EQ(m.Values[FieldLogical].Text.str(), p.yes);
+    EXPECT_EQ(m.Values[FieldNumber].Text.str(), p.number);
+    EXPECT_EQ(m.Values[FieldPicture].Name.str(), p.picture);
+    EXPECT_EQ(m.Values[FieldDate].Text.str(), p.date);
+    EXPECT_EQ(m.Values[FieldList].Text.str(), p.colour);
+}
+
+// The texts of field 0 in index order.
+inline std::vector<std::string> NamesInOrder(TKLXFileDataManager& m)
+{
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < m.RecordCount(); ++i) {
+        EXPECT_TRUE(m.ReadRecord(i, false)) << i;
+        names.push_back(m.Values[FieldText].Text.str());
+    }
+    return names;
+}
+
+inline const std::vector<std::string> DocumentExtensions = {".KLX", ".KLI", ".DSK", ".CLC",
+                                                           ".RPT", ".PRN", ".CLP", ".FIL"};
+
+} // namespace documents_test

@@ -1,3 +1,0 @@
-kx_test(test_storage_index_cache SOURCES index_cache_test.cpp LIBS kx_storage_index)
-kx_test(test_storage_index_tree SOURCES index_tree_test.cpp LIBS kx_storage_index)
-kx_test(test_storage_index_model SOURCES index_model_test.cpp LIBS kx_storage_index)

@@ -1,6 +1,0 @@
-kx_test(test_storage_text_cstring SOURCES text_cstring_test.cpp LIBS kx_storage_text kx_support)
-kx_test(test_storage_text_stored SOURCES text_stored_test.cpp LIBS kx_storage_text kx_support)
-kx_test(test_storage_text_memstream SOURCES text_memstream_test.cpp LIBS kx_storage_text kx_support)
-if(WIN32)
-  kx_test(test_storage_text_window SOURCES text_window_test.cpp LIBS kx_storage_text kx_support ${KX_WIN32_LIBS} GUI)
-endif()

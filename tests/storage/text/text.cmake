@@ -1,0 +1,6 @@
+kx_test(test_storage_text_cstring SOURCES ${CMAKE_CURRENT_LIST_DIR}/cstring_test.cpp LIBS kx_storage_text kx_support)
+kx_test(test_storage_text_stored SOURCES ${CMAKE_CURRENT_LIST_DIR}/stored_test.cpp LIBS kx_storage_text kx_support)
+kx_test(test_storage_text_memstream SOURCES ${CMAKE_CURRENT_LIST_DIR}/memstream_test.cpp LIBS kx_storage_text kx_support)
+if(WIN32)
+  kx_test(test_storage_text_window SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp LIBS kx_storage_text kx_support ${KX_WIN32_LIBS} GUI)
+endif()

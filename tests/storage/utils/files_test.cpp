@@ -1,0 +1,346 @@
+#include "storage/utils/FileUtils.h"
+#include "support/TTime.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PathRoutines, ReplaceExtension)
+{
+    const char* cases[][3] = {
+        {"C:\\DATEN\\ADRESSEN.KLX", ".DSK", "C:\\DATEN\\ADRESSEN.DSK"},
+        {"C:\\DATEN\\ADRESSEN", ".DSK", "C:\\DATEN\\ADRESSEN.DSK"},
+        {"C:\\DA.TEN\\ADRESSEN", ".KLI", "C:\\DA.TEN\\ADRESSEN.KLI"},
+        {"adressen.alt.klx", ".CLC", "adressen.alt.CLC"},
+        {"/tmp/x.klx", ".RPT", "/tmp/x.RPT"},
+    };
+    for (auto& c : cases) {
+        string out = "alt";
+        ReplaceExtension(c[0], out, c[1]);
+        EXPECT_EQ(out, c[2]) << c[0];
+    }
+    string out = "alt";
+    ReplaceExtension("", out, ".DSK");
+    ReplaceExtension("C:\\A.KLX", out, "");
+    EXPECT_EQ(out, "alt");
+}
+
+TEST(PathRoutines, NameAndDirectory)
+{
+    string out;
+    EXPECT_TRUE(GetFileName("C:\\DATEN\\ADRESSEN.KLX", out));
+    EXPECT_EQ(out, "ADRESSEN.KLX");
+    EXPECT_FALSE(GetFileName("C:\\DATEN\\", out));
+    EXPECT_TRUE(GetDirectory("C:\\DATEN\\ADRESSEN.KLX", out));
+    EXPECT_EQ(out, "C:\\DATEN\\");
+    EXPECT_TRUE(GetDirectory("C:ADRESSEN.KLX", out));
+    EXPECT_EQ(out, "C:\\");
+    EXPECT_FALSE(GetDirectory("\\DATEN\\ADRESSEN.KLX", out));
+
+    string dir = "\\DATEN";
+    EXPECT_TRUE(NormalizeDirectory(dir));
+    EXPECT_EQ(dir, "DATEN\\");
+    string empty;
+    EXPECT_FALSE(NormalizeDirectory(empty));
+
+    string programDir;
+    GetProgramDir(programDir);
+    ASSERT_FALSE(programDir.is_null());
+    EXPECT_TRUE(programDir.str().back() == '\\' || programDir.str().back() == '/');
+    EXPECT_TRUE(fs::is_directory(programDir.str()));
+}
+
+TEST(TextRoutines, CarriageReturnsAndCharacters)
+{
+    string out;
+    EXPECT_EQ(TruncateAtCR("Zeile 1\r\nZeile 2", out), "Zeile 1");
+    EXPECT_EQ(TruncateAtCR("ohne", out), "ohne");
+    EXPECT_EQ(TruncateAtCR(nullptr, out), "");
+    EXPECT_EQ(CountCR("a\rb\r\nc\n"), 2);
+    EXPECT_EQ(CountCR(nullptr), 0);
+    EXPECT_EQ(RemoveChar("1.234.567", out, '.'), "1234567");
+}
+
+TEST(UniqueName, FirstFreeNumberInProgramDir)
+{
+    string programDir;
+    GetProgramDir(programDir);
+    string out;
+    MakeUniqueName(out, "KXTEST", ".QQQ");
+    EXPECT_EQ(out, programDir + "KXTEST0.QQQ");
+
+    std::string taken = (programDir + "KXTEST0.QQQ").str();
+    { std::ofstream(taken) << "x"; }
+    MakeUniqueName(out, "KXTEST", ".QQQ");
+    EXPECT_EQ(out, programDir + "KXTEST1.QQQ");
+    fs::remove(taken);
+}
+
+#ifndef _WIN32
+// Natively only: Wine stops the program long before 32767 files are made.
+TEST(UniqueName, FailsWhenEveryNumberIsTaken)
+{
+    string programDir;
+    GetProgramDir(programDir);
+    std::string sep(1, fs::path::preferred_separator);
+    std::string dir = programDir.str() + "kx_unique";
+    fs::create_directories(dir);
+    for (int n = 0; n <= 32766; ++n)
+        std::ofstream(dir + sep + "N" + std::to_string(n) + ".KLX");
+    string out = "alt";
+    MakeUniqueName(out, ("kx_unique" + sep + "N").c_str(), ".KLX");
+    EXPECT_TRUE(out.is_null()) << out.c_str();
+    fs::remove(dir + sep + "N32766.KLX");
+    MakeUniqueName(out, ("kx_unique" + sep + "N").c_str(), ".KLX");
+    EXPECT_EQ(out, programDir + "kx_unique" + sep.c_str() + "N32766.KLX");
+    fs::remove_all(dir);
+}
+#endif
+
+TEST(Directories, CreatesEveryMissingPart)
+{
+    TempDir temp;
+    std::string sep(1, fs::path::preferred_separator);
+    std::string base = temp.Path();
+    EXPECT_TRUE(CreateDirectories((base + sep + "A" + sep + "B" + sep).c_str()));
+    EXPECT_TRUE(fs::is_directory(base + sep + "A" + sep + "B"));
+    EXPECT_TRUE(CreateDirectories((base + sep + "C" + sep + "D").c_str()));
+    EXPECT_TRUE(fs::is_directory(base + sep + "C"));
+    EXPECT_FALSE(fs::exists(base + sep + "C" + sep + "D"));
+
+    temp.Write("Datei", "x");
+    EXPECT_FALSE(CreateDirectories((temp.Path("Datei") + sep + "E" + sep + "F" + sep).c_str()));
+    EXPECT_FALSE(CreateDirectories(nullptr));
+}
+
+TEST(Directories, LongPathsWork)
+{
+    // A path of 259 characters, the most the file system takes.
+    TempDir temp;
+    std::string sep(1, fs::path::preferred_separator);
+    std::string path = temp.Prefix();
+    while (path.size() < 228)
+        path += "verzeichnis" + sep;
+    path += std::string(239 - path.size(), 'd') + sep;
+    std::string file = path + std::string(259 - path.size() - 4, 'n') + ".KLX";
+    ASSERT_EQ(file.size(), 259u);
+    ASSERT_TRUE(CreateDirectories(path.c_str()));
+    std::string source = temp.Write("quelle", std::string(1000, 'q'));
+    EXPECT_TRUE(CopyFileKeepTime(source.c_str(), file.c_str(), 1000000, true));
+    EXPECT_TRUE(FileExists(file.c_str()));
+    string renamed;
+    ReplaceExtension(file.c_str(), renamed, ".DSK");
+    EXPECT_EQ(renamed.length(), 259u);
+}
+
+class CopyFile : public ::testing::Test {
+protected:
+    std::string Bytes(std::size_t n)
+    {
+        std::string bytes(n, '\0');
+        for (std::size_t i = 0; i < n; ++i)
+            bytes[i] = static_cast<char>(i * 7 + i / 251);
+        return bytes;
+    }
+    TempDir temp;
+};
+
+TEST_F(CopyFile, CopiesContentAndTimeStamp)
+{
+    for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(65534), std::size_t(65535),
+                             std::size_t(999999), std::size_t(1000000), std::size_t(200001)}) {
+        std::string bytes = Bytes(size);
+        std::string source = temp.Write("quelle.klx", bytes);
+        std::string target = temp.Write("ziel.klx", "alter Inhalt, der verschwindet");
+        TTime old(TDate(24, 12, 1995), 18, 30, 10);
+        ASSERT_TRUE(old.StampFile(source.c_str()));
+
+        ASSERT_TRUE(CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true)) << size;
+        EXPECT_TRUE(temp.Read("ziel.klx") == bytes) << size;
+        TTime stamp;
+        ASSERT_TRUE(TTime::OfFile(target.c_str(), stamp));
+        EXPECT_EQ(stamp, old) << size;
+    }
+    // Nothing is left beside the target.
+    std::size_t files = 0;
+    for (auto& entry : fs::directory_iterator(temp.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(CopyFile, CreatesAMissingTargetAndCopiesOntoItself)
+{
+    std::string source = temp.Write("quelle.klx", "Inhalt");
+    EXPECT_TRUE(CopyFileKeepTime(source.c_str(), temp.Path("neu.klx").c_str(), 1000000, false));
+    EXPECT_EQ(temp.Read("neu.klx"), "Inhalt");
+    EXPECT_TRUE(CopyFileKeepTime(source.c_str(), source.c_str(), 1000000, true));
+    EXPECT_EQ(temp.Read("quelle.klx"), "Inhalt");
+}
+
+TEST_F(CopyFile, MissingSourceLeavesTheTarget)
+{
+    std::string target = temp.Write("ziel.klx", "bleibt");
+    EXPECT_FALSE(CopyFileKeepTime(temp.Path("fehlt.klx").c_str(), target.c_str(), 1000000, true));
+    EXPECT_FALSE(CopyFileKeepTime(nullptr, target.c_str(), 1000000, true));
+    EXPECT_EQ(temp.Read("ziel.klx"), "bleibt");
+}
+
+TEST_F(CopyFile, LeavesAnotherCopyBesideTheTargetAlone)
+{
+    std::string source = temp.Write("quelle.klx", "neuer Inhalt");
+    std::string target = temp.Write("ziel.klx", "alt");
+    temp.Write("~KX0.TMP", "die Kopie eines anderen");
+    ASSERT_TRUE(CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true));
+    EXPECT_EQ(temp.Read("ziel.klx"), "neuer Inhalt");
+    EXPECT_EQ(temp.Read("~KX0.TMP"), "die Kopie eines anderen");
+}
+
+TEST_F(CopyFile, TargetInMissingDirectoryFails)
+{
+    std::string source = temp.Write("quelle.klx", "Inhalt");
+    EXPECT_FALSE(CopyFileKeepTime(source.c_str(), temp.Path("fehlt/ziel.klx").c_str(), 1000000, true));
+}
+
+#ifndef _WIN32
+// The disk fills up in the middle of the copy: the old target stays whole.
+TEST_F(CopyFile, FailedWriteKeepsTheOldTarget)
+{
+    std::string source = temp.Write("quelle.klx", Bytes(300000));
+    std::string target = temp.Write("ziel.klx", "das gespeicherte Dokument");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool copied = CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(temp.Read("ziel.klx") == "das gespeicherte Dokument");
+    std::size_t files = 0;
+    for (auto& entry : fs::directory_iterator(temp.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u);
+}
+// The copy keeps the source's moment, also in the hour that comes twice
+// when the clocks go back (29.10.2023, 02:30 summer time is 00:30 UTC).
+TEST_F(CopyFile, KeepsTheMomentInTheHourThatComesTwice)
+{
+    const char* oldZone = std::getenv("TZ");
+    const std::string saved = oldZone ? oldZone : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    std::string source = temp.Write("quelle.klx", "x");
+    std::string target = temp.Path("ziel.klx");
+    const timespec moment[2] = {{1698539400, 250000000}, {1698539400, 250000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), moment, 0), 0);
+    bool copied = CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true);
+    if (oldZone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+
+    ASSERT_TRUE(copied);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1698539400);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 250000000);
+}
+
+// What already stands where the copy would go is never written through: a
+// link there to a file elsewhere is left alone, and so is that file.
+TEST_F(CopyFile, NeverWritesThroughAFileAlreadyBesideTheTarget)
+{
+    std::string source = temp.Write("quelle.klx", "neuer Inhalt");
+    std::string target = temp.Write("ziel.klx", "alt");
+    fs::create_directories(temp.Path("anderswo"));
+    std::string elsewhere = temp.Path("anderswo") + "/fremd.klx";
+    fs::create_symlink(elsewhere, temp.Path("~KX0.TMP"));
+
+    ASSERT_TRUE(CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(temp.Read("ziel.klx"), "neuer Inhalt");
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(temp.Path("~KX0.TMP")));
+}
+#endif
+
+
+TEST(TempName, MakesANewEmptyFile)
+{
+    string a, b;
+    ASSERT_TRUE(MakeTempName(a, "KLX"));
+    ASSERT_TRUE(MakeTempName(b, "KLX"));
+    EXPECT_NE(a, b);
+    string name;
+    ASSERT_TRUE(GetFileName(a, name));
+    EXPECT_EQ(name.str().substr(0, 3), "KLX");
+    EXPECT_TRUE(fs::exists(a.str()));
+    EXPECT_EQ(fs::file_size(a.str()), 0u);
+    fs::remove(a.str());
+    fs::remove(b.str());
+}
+
+TEST(ChangeToPath, ChangesForItsLifetime)
+{
+    TempDir temp;
+    fs::path before = fs::current_path();
+    fs::create_directories(temp.Path("unter"));
+    {
+        TChangeToPath change(nullptr, (temp.Path("unter") + std::string(1, fs::path::preferred_separator) + "datei.klx").c_str());
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), temp.Path("unter")));
+    }
+    EXPECT_EQ(fs::current_path(), before);
+    {
+        TChangeToPath change(temp.Path().c_str(), (temp.Path("unter") + std::string(1, fs::path::preferred_separator)).c_str());
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), temp.Path("unter")));
+    }
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), temp.Path())) << fs::current_path() << " " << temp.Path();
+    fs::current_path(before);
+}
+
+}  // namespace
+
+#include "storage/utils/InfoStruct.h"
+
+namespace {
+
+TEST(InfoStruct, DirectoriesAndInstance)
+{
+    SetApplicationInstance(0);
+    TInfoStruct before;
+    EXPECT_EQ(before.Instance, 0u);
+    SetApplicationInstance(0x400000);
+    TInfoStruct info;
+    SetApplicationInstance(0);
+    EXPECT_EQ(info.Instance, 0x400000u);
+
+    string programDir;
+    EXPECT_EQ(info.ProgramDir, GetProgramDir(programDir));
+    EXPECT_EQ(info.DataPath, info.ProgramDir);
+    EXPECT_EQ(info.HasSystemDir, !info.SystemDir.is_null());
+    ASSERT_FALSE(info.WindowsDir.is_null());
+    EXPECT_TRUE(fs::is_directory(info.WindowsDir.str()));
+    EXPECT_EQ(info.HasCtl3dInSystemDir(),
+              info.HasSystemDir && fs::exists((info.SystemDir + "\\CTL3DV2.DLL").str()));
+}
+
+}  // namespace
