@@ -18,6 +18,15 @@ namespace {
 // Copies made beside their targets.
 constexpr const char* BesidePrefix = "~KX";
 
+FileStepHook stepHook = nullptr;
+
+bool Done(FileStep step, const char* path)
+{
+    if (stepHook)
+        stepHook(step, path);
+    return true;
+}
+
 bool IsSeparator(char c)
 {
     return c == '\\' || c == '/';
@@ -68,7 +77,13 @@ unsigned long OwnerOf(const std::string& name, const char* prefix)
 // running program holds.
 void RemoveLeftovers(const string& dir, const char* prefix)
 {
+    // A child process inherits the set, not the task.
     static std::set<std::string> swept;
+    static unsigned long sweeper = 0;
+    if (sweeper != platform::ProcessId()) {
+        swept.clear();
+        sweeper = platform::ProcessId();
+    }
     if (!swept.insert(std::string(prefix) + "|" + dir.str()).second)
         return;
     std::error_code error;
@@ -264,12 +279,13 @@ bool CopyBeside(const char* source, const char* target, std::int32_t sizeLimit, 
         return false;
     }
     copy = made;
-    return true;
+    return Done(FileStep::CopyMade, target);
 }
 
 bool ReplaceWith(const char* copy, const char* target)
 {
-    return copy && target && platform::MoveOver(copy, target) && platform::SyncDirectoryOf(target);
+    return copy && target && platform::MoveOver(copy, target) && platform::SyncDirectoryOf(target) &&
+           Done(FileStep::Replaced, target);
 }
 
 bool RemoveDurably(const char* path)
@@ -285,7 +301,12 @@ bool RemoveDurably(const char* path)
     aside.Close();
     bool moved = platform::MoveOver(path, name.c_str()) && platform::SyncDirectoryOf(path);
     platform::RemoveFile(name.c_str());
-    return moved;
+    return moved && Done(FileStep::Removed, path);
+}
+
+void SetFileStepHook(FileStepHook hook)
+{
+    stepHook = hook;
 }
 
 bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,

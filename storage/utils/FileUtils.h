@@ -54,6 +54,14 @@ bool ReplaceWith(const char* copy, const char* target);
 // crash or a power cut.
 bool RemoveDurably(const char* path);
 
+// The steps of a replacement, told to the hook when each is done (and, for
+// ReplaceWith and RemoveDurably, durable), with the path it concerns: the
+// target of a copy or replacement, the file removed. Tests stop the program
+// there; no hook is set otherwise.
+enum class FileStep { CopyMade, Replaced, Removed };
+using FileStepHook = void (*)(FileStep step, const char* path);
+void SetFileStepHook(FileStepHook hook);
+
 // A new empty file in the system's temporary directory, named with prefix;
 // false (out empty) when none could be made.
 //
