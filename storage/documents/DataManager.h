@@ -5,8 +5,9 @@
 // A document never works on its files. Opening copies the data file, the
 // index file and the five list files to work copies under temporary names;
 // every change goes to those; saving copies them back (each copy is made
-// beside its target and replaces it only when whole) and gives the data and
-// index file one time stamp; closing deletes the work copies. The .DSK
+// beside its target and replaces it only when whole, the old index out of
+// the way before the data file changes) and gives the data and index file
+// one time stamp; closing deletes the work copies. The .DSK
 // background file alone is read and written at its own name.
 //
 // The file set (paths in the file system's code page):
@@ -186,6 +187,9 @@ private:
     bool AskPassword();
     void TakeBufferSettings();
     bool WriteBack();
+    bool RebuildDamagedIndex();
+    bool PutInPlace(bool withIndex);
+    bool StampCopies(const string& data, const string& index);
     bool Reopen();
 
     KLXSortStruct MakeElement() const;

@@ -10,6 +10,9 @@ bool PathExists(const char* path);
 bool MakeDirectory(const char* path);
 // Puts from in the place of to, replacing it when it exists.
 bool MoveOver(const char* from, const char* to);
+// Makes the last renames and removals in the directory of path durable
+// (where a rename is not durable by itself).
+bool SyncDirectoryOf(const char* path);
 // Gives to the modification time of from, to the full precision the file
 // system keeps.
 bool CopyModificationTime(const char* from, const char* to);
@@ -20,9 +23,12 @@ string CurrentDirectory();
 bool ChangeDirectory(const char* path);
 // The full path of the running program file.
 string ProgramPath();
-// Creates a new empty file in the system's temporary directory whose name
-// starts with prefix; false when it could not.
-bool MakeTempFile(const char* prefix, string& path);
+// The system's temporary directory with its trailing separator; empty when
+// there is none.
+string TempDirectory();
+unsigned long ProcessId();
+// Whether a process of that number runs (also when it is another user's).
+bool ProcessRunning(unsigned long id);
 
 }  // namespace platform
 

@@ -1,6 +1,8 @@
 // The file-system calls of the portable build (POSIX).
 #include "storage/utils/FileUtilsPlatform.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -24,6 +26,17 @@ bool MakeDirectory(const char* path)
 bool MoveOver(const char* from, const char* to)
 {
     return std::rename(from, to) == 0;
+}
+
+bool SyncDirectoryOf(const char* path)
+{
+    // A rename reaches the disk with its directory.
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
 }
 
 bool CopyModificationTime(const char* from, const char* to)
@@ -66,18 +79,23 @@ string ProgramPath()
     return error ? string() : string(path);
 }
 
-bool MakeTempFile(const char* prefix, string& path)
+string TempDirectory()
 {
     std::error_code error;
-    std::string name = (std::filesystem::temp_directory_path(error) / prefix).string() + "XXXXXX";
-    if (error)
-        return false;
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    close(fd);
-    path = string(name);
-    return true;
+    std::string dir = std::filesystem::temp_directory_path(error).string();
+    if (error || dir.empty())
+        return string();
+    return string(dir.back() == '/' ? dir : dir + "/");
+}
+
+unsigned long ProcessId()
+{
+    return static_cast<unsigned long>(getpid());
+}
+
+bool ProcessRunning(unsigned long id)
+{
+    return id <= 0x7FFFFFFF && (kill(pid_t(id), 0) == 0 || errno == EPERM);
 }
 
 }  // namespace platform

@@ -26,6 +26,12 @@ bool MoveOver(const char* from, const char* to)
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool SyncDirectoryOf(const char*)
+{
+    // Every rename goes through MoveFileEx with MOVEFILE_WRITE_THROUGH.
+    return true;
+}
+
 bool CopyModificationTime(const char* from, const char* to)
 {
     WIN32_FILE_ATTRIBUTE_DATA source;
@@ -68,15 +74,27 @@ string ProgramPath()
     return n > 0 && n < sizeof buffer ? string(buffer, n) : string();
 }
 
-bool MakeTempFile(const char* prefix, string& path)
+string TempDirectory()
 {
     char dir[MAX_PATH];
-    char name[MAX_PATH];
     DWORD n = GetTempPathA(sizeof dir, dir);
-    if (n == 0 || n >= sizeof dir || GetTempFileNameA(dir, prefix, 0, name) == 0)
-        return false;
-    path = name;
-    return true;
+    return n > 0 && n < sizeof dir ? string(dir, n) : string();
+}
+
+unsigned long ProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+bool ProcessRunning(unsigned long id)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
 }  // namespace platform

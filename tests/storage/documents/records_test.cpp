@@ -72,6 +72,21 @@ TEST_F(Records, EqualKeysAreRefusedOnlyWhenDuplicatesAreForbidden)
     EXPECT_EQ(position, 2);  // after the equal one
 }
 
+TEST_F(Records, AKeyThereTwiceIsADuplicateOfEachOfThem)
+{
+    m.Head.Header.AllowDuplicates = 1;
+    AppendNames({"Anton", "Berta", "Berta", "Cäsar"});
+    m.Head.Header.AllowDuplicates = 0;
+    SetValues(m, Person{"Berta", "", "", "", "9", "", "", ""});
+    // An edit of either Berta still meets the other one.
+    EXPECT_TRUE(m.WouldRefuseDuplicate());
+    EXPECT_TRUE(m.WouldRefuseDuplicate(1));
+    EXPECT_TRUE(m.WouldRefuseDuplicate(2));
+    EXPECT_TRUE(m.WouldRefuseDuplicate(0));
+    SetValues(m, Person{"Anton", "", "", "", "9", "", "", ""});
+    EXPECT_FALSE(m.WouldRefuseDuplicate(0));
+}
+
 TEST_F(Records, DeleteMarksTheRecordAndDropsItsElement)
 {
     AppendNames({"Anton", "Berta", "Cäsar"});
