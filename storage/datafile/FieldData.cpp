@@ -47,6 +47,12 @@ bool ReadCounted(TReadWriteCache& buffer, string& out)
         return false;
     }
     const std::int32_t n = length[0] | length[1] << 8;
+    if (const std::uint8_t* bytes = buffer.Take(n)) {
+        const void* zero = std::memchr(bytes, 0, std::size_t(n));
+        const std::size_t kept = zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - bytes) : std::size_t(n);
+        out.str().assign(reinterpret_cast<const char*>(bytes), kept);
+        return true;
+    }
     std::string characters(std::size_t(n), '\0');
     if (buffer.Read(characters.data(), n) != n) {
         out = string();
@@ -133,6 +139,8 @@ KLXFieldData& KLXFieldData::operator=(const KLXFieldData& other)
     Picture = std::move(copy);
     return *this;
 }
+
+bool KLXFieldData::IsEmpty() const { return Name.is_null() && Text.is_null() && !Picture; }
 
 void KLXFieldData::Clear()
 {

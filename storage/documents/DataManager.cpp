@@ -359,6 +359,7 @@ bool TKLXFileDataManager::WriteBack()
     for (auto& list : Lists)
         ok = ok && list->Write();
     ok = ok && WriteDesktop();
+    view_.Reset();
     ok = data_->Close() && ok;
     // Flushed, not closed: what cannot be written now stays in memory for
     // the next save.
@@ -454,6 +455,7 @@ bool TKLXFileDataManager::SaveAs()
 
 void TKLXFileDataManager::Close()
 {
+    view_.Reset();
     data_.reset();
     index_.reset();
     for (auto& list : Lists)

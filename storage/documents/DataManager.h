@@ -34,6 +34,7 @@
 #include "storage/datafile/DataFile.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/datafile/FieldData.h"
+#include "storage/datafile/MappedView.h"
 #include "storage/lists/KLXMapFile.h"
 #include "storage/datafile/ReadWriteCache.h"
 #include "storage/index/SortIndex.h"
@@ -198,11 +199,24 @@ private:
     KLXSortStruct MakeElement() const;
     bool ElementAt(std::int32_t position, KLXSortStruct& element);
     bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
+    bool CutFile(TFile& file, std::int64_t length);
     bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
-    bool ReadHead(std::int64_t offset, KLXRecordHead& head);
-    bool ReadValues(TFile& file, const KLXRecordHead& head,
+    // The head of the record at offset through the view, and its value
+    // area there; null when the view cannot give them.
+    const std::uint8_t* MappedRecord(std::int64_t offset, KLXRecordHead& head);
+    // The head of the record at offset, deleted or not (HeadAt) or valid
+    // (ReadHead). values: its value area in the view, or null when it came
+    // from the file.
+    bool HeadAt(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values);
+    bool ReadHead(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values);
+    // Starts the record buffer reading count bytes at file offset at: from
+    // bytes (the view's copy) when given and the read is buffered, else
+    // from the file.
+    bool BeginValueRead(TFile& file, const std::uint8_t* bytes, std::int64_t at, std::int32_t count);
+    // Reads the values of the fields in use; the others stay as they are.
+    bool ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
                     std::array<KLXFieldData, KLXFieldCount>& values);
     struct ReorganizeCounts {
         std::int32_t carried = 0;  // records in the new file
@@ -214,6 +228,10 @@ private:
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
+    // Records are read through a view of the data work copy. Invariant: it
+    // is dropped (Reset) before anything shortens, replaces, closes or
+    // deletes that file.
+    TMappedView view_;
     string paths_[PathCount];
     KLXDocumentOwner* owner_;  // not owned
     bool inOpenList_ = false;  // this manager put its path into the open list
