@@ -298,6 +298,7 @@ bool RemoveDurably(const char* path)
         return false;
     aside.Close();
     bool moved = platform::MoveOver(path, name.c_str()) && platform::SyncDirectoryOf(path);
+    platform::SetArchiveOnly(name.c_str());  // a read-only file can be moved, not deleted
     platform::RemoveFile(name.c_str());
     return moved && Done(FileStep::Removed, path);
 }
