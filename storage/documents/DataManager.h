@@ -196,6 +196,7 @@ private:
     bool ElementAt(std::int32_t position, KLXSortStruct& element);
     bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
     bool CutFile(TFile& file, std::int64_t length);
+    bool PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset);
     bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
@@ -215,6 +216,8 @@ private:
     bool ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
                     std::array<KLXFieldData, KLXFieldCount>& values);
     bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end);
+    bool CopyRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
+                    KLXSortIndex& index);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
