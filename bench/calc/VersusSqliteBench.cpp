@@ -6,9 +6,11 @@
 // (Kartolix / SQLite, below 1 is ahead), the benchmark time is ours.
 //
 // Both keep their default memory settings: the document its header's
-// record buffer and index budget, SQLite its 2 MB page cache. What the
-// document holds beyond them is in the counter beyond_KB; the file system's
-// cache serves both.
+// record buffer and index budget (counters buffer_KB, index_budget_KB),
+// SQLite its 2 MB page cache; the file system's cache serves both. What the
+// document holds beyond them is printed in the context at the start.
+// anon_MB is the process's memory that is not a mapped file, at the end
+// of the step (the peak resident size counts the mapped work copy too).
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
 #include "storage/documents/DataManager.h"
@@ -21,10 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -245,6 +247,20 @@ double Milliseconds(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// RssAnon of /proc/self/status: resident memory that backs no file.
+double AnonymousMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kilobytes = 0;
+    while (status >> key) {
+        if (key == "RssAnon:" && status >> kilobytes)
+            return kilobytes / 1024.0;
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
 void Report(benchmark::State& state, double ours, double theirs, const TKLXFileDataManager& m)
 {
     state.SetIterationTime(ours / 1000.0);
@@ -253,9 +269,7 @@ void Report(benchmark::State& state, double ours, double theirs, const TKLXFileD
     state.counters["ratio"] = ours / theirs;
     state.counters["buffer_KB"] = double(m.Head.Header.BufferSize) / 1024.0;
     state.counters["index_budget_KB"] = double(m.Head.Header.IndexBudget) / 1024.0;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["anon_MB"] = AnonymousMegabytes();
 }
 
 void BM_AppendIndexSave(benchmark::State& state)
@@ -450,6 +464,13 @@ void BM_Reorganize(benchmark::State& state)
         Report(state, ours, theirs, d.m);
     }
 }
+
+const bool kContext = [] {
+    benchmark::AddCustomContext("kartolix_beyond_settings",
+                                "a read-only mapped view of the data work copy (file cache, not counted); "
+                                "while reorganising, a second block of the record buffer's size");
+    return true;
+}();
 
 void Sizes(benchmark::internal::Benchmark* b)
 {

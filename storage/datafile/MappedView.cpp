@@ -25,3 +25,11 @@ void TMappedView::Reset()
     capacity_ = 0;
     path_ = string();
 }
+
+void TMappedView::Prefetch(std::int64_t offset, std::int64_t count) const
+{
+    if (!data_ || offset < 0 || count < 0 || offset + count > length_)
+        return;
+    for (std::int64_t at = offset; at < offset + count; at += 64)
+        __builtin_prefetch(data_ + at);
+}

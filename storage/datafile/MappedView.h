@@ -24,6 +24,9 @@ public:
     // does not hold them or cannot be mapped. Valid until the next call or
     // Reset.
     const std::uint8_t* At(const string& path, std::int64_t offset, std::int64_t count);
+    // Asks the processor to fetch count bytes at offset ahead of their use,
+    // when the view holds them; nothing else happens.
+    void Prefetch(std::int64_t offset, std::int64_t count) const;
     // Bytes of the file the view holds from its start.
     std::int64_t Length() const { return length_; }
     void Reset();

@@ -192,6 +192,7 @@ private:
     bool StampCopies(const string& data, const string& index);
     bool Reopen();
 
+    void ReadAhead(std::int32_t position);
     KLXSortStruct MakeElement() const;
     bool ElementAt(std::int32_t position, KLXSortStruct& element);
     bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
@@ -225,6 +226,7 @@ private:
     // is dropped (Reset) before anything shortens, replaces, closes or
     // deletes that file.
     TMappedView view_;
+    std::int32_t lastPosition_ = -2;  // the position ReadRecord read last
     string paths_[PathCount];
     KLXDocumentOwner* owner_;  // not owned
     bool inOpenList_ = false;  // this manager put its path into the open list

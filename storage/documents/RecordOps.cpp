@@ -279,6 +279,20 @@ bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head, con
     return ok && !RecordBuffer.Failed();
 }
 
+// Records read one position after the other (a search, a calculation, a
+// list) are fetched from memory some positions ahead, so that the wait for
+// one overlaps the work on those before it.
+void TKLXFileDataManager::ReadAhead(std::int32_t position)
+{
+    constexpr std::int32_t Distance = 8;
+    constexpr std::int64_t Bytes = 640;
+    const bool inOrder = position == lastPosition_ + 1;
+    lastPosition_ = position;
+    KLXSortStruct element;
+    if (inOrder && index_->Read(position + Distance, element) && element.filePos >= 0)
+        view_.Prefetch(element.filePos, Bytes);
+}
+
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
 {
     std::int64_t offset = 0;
@@ -287,6 +301,8 @@ bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffse
     if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
         !ReadValues(*data_, head, bytes, scratch_))
         return false;
+    if (!byOffset)
+        ReadAhead(positionOrOffset);
     // A record of the previous version leaves values 32 .. 63 as they were.
     for (int i = 0; i < head.FieldCount; ++i) {
         if (Head.Layouts[i].IsUsed())
