@@ -154,7 +154,11 @@ public:
     bool ClearFieldInAllRecords(int field);
     // A new data file without deleted records and a new index, every key
     // rebuilt and every mark cleared. The current values hold the last
-    // record read afterwards: callers read their record again.
+    // record read afterwards: callers read their record again. Damaged
+    // records (a deleted flag other than 0 and 1, values that cannot be
+    // read) stay behind and a record whose embedded picture cannot be read
+    // goes without it; the user is told how many, and when no record at all
+    // could be carried over, the old files stay.
     bool Reorganize();
 
     std::int32_t RecordCount() const;
@@ -216,9 +220,16 @@ private:
     // Reads the values of the fields in use; the others stay as they are.
     bool ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
                     std::array<KLXFieldData, KLXFieldCount>& values);
-    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end);
-    bool CopyRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
-                    KLXSortIndex& index);
+    struct ReorganizeCounts {
+        std::int32_t carried = 0;  // records in the new file
+        std::int32_t damaged = 0;  // records left behind, or carried without their picture
+    };
+    bool LostPicture(const KLXRecordHead& head, int i);
+    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
+                     ReorganizeCounts& counts);
+    // Appends the current values to the new file through batch, a write
+    // under way there, and inserts their element into its index.
+    bool AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr std::uint16_t DuplicateRecordId = 2723;  // "Doppelter Datensatz!"
+constexpr std::uint16_t DamagedRecordsId = 5300;   // how many records a reorganisation could not carry whole
 constexpr std::size_t TableSize = 4 * (KLXFieldCount + 1);
 constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 // Every stored value takes at least this much: two empty counted strings
@@ -409,10 +410,29 @@ bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
     return true;
 }
 
+// Whether value i of the record just read held an embedded picture (its
+// stored flag is 1) that could not be read.
+bool TKLXFileDataManager::LostPicture(const KLXRecordHead& head, int i)
+{
+    const KLXFieldInfoStruct& layout = Head.Layouts[i];
+    if (!layout.IsUsed() || layout.Type != FieldPicture || layout.Has(FieldFlag::Linked) || Values[i].Picture)
+        return false;
+    std::int64_t at = head.ValueStart + head.Table[i];
+    for (int counted = 0; counted < 2; ++counted) {
+        std::uint16_t length = 0;
+        if (!data_->Seek(at) || !ReadU16(length, *data_))
+            return false;
+        at += 2 + length;
+    }
+    std::uint8_t flag = 0;
+    return data_->Seek(at) && data_->Read(&flag, 1) == 1 && flag == 1;
+}
+
 // The new file is no one's until Reorganize takes it over whole, so its
 // records go out in blocks of many: through a second block of the record
 // buffer's size, emptied whenever it is half full.
-bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end)
+bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
+                                      ReorganizeCounts& counts)
 {
     TReadWriteCache batch(Head.Header.BufferSize);
     batch.SetWriteBehind(RecordBuffer.WriteBehind());
@@ -430,23 +450,31 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
         const std::int64_t next = head.ValueStart + head.ValueLength();
         if (next <= at || next > end)
             return false;
-        if (head.Deleted == 0 && !CopyRecord(head, bytes, batch, to, index))
-            return false;
+        // A deleted flag other than 0 and 1, or values that cannot be read:
+        // the record is damaged and stays behind.
+        if (head.Deleted > 1 || (head.Deleted == 0 && !ReadValues(*data_, head, bytes, Values))) {
+            ++counts.damaged;
+        } else if (head.Deleted == 0) {
+            bool whole = true;
+            for (int i = 0; i < head.FieldCount; ++i)
+                whole = !LostPicture(head, i) && whole;
+            counts.damaged += whole ? 0 : 1;
+            // A record of the previous version brings 32 values; the rest are empty.
+            for (int i = 0; i < KLXFieldCount; ++i)
+                if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
+                    Values[i].Clear();
+            if (!AppendToBatch(batch, to, index))
+                return false;
+            ++counts.carried;
+        }
         at = next;
         progress.Show(at - start, end - start);
     }
     return batch.EndWrite() && !to.Error();
 }
 
-bool TKLXFileDataManager::CopyRecord(const KLXRecordHead& head, const std::uint8_t* bytes,
-                                     TReadWriteCache& batch, TFile& to, KLXSortIndex& index)
+bool TKLXFileDataManager::AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index)
 {
-    if (!ReadValues(*data_, head, bytes, Values))
-        return false;
-    // A record of the previous version brings 32 values; the rest are empty.
-    for (int i = 0; i < KLXFieldCount; ++i)
-        if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
-            Values[i].Clear();
     if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
         return false;
     KLXSortStruct element = MakeElement();
@@ -473,9 +501,17 @@ bool TKLXFileDataManager::Reorganize()
     auto index = std::make_unique<KLXSortIndex>(indexPath.c_str(), 2);
     index->SetBudget(Head.Header.IndexBudget);
     std::int32_t start = 0;
+    ReorganizeCounts counts;
     bool ok = file->IsOpen() && index->IsOpen() && Head.WriteHeaderAndLayouts(*file, start);
-    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end);
+    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end, counts);
     ok = ok && !index->NeedsRebuild() && index->Flush() && !file->Error();
+    if (ok && counts.damaged > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, LoadResString(DamagedRecordsId).c_str(), int(counts.damaged));
+        TheHost().ShowMessage(text, nullptr, MsgBox::Ok | MsgBox::IconExclamation);
+        // With nothing carried over the old files are all there is.
+        ok = counts.carried > 0;
+    }
     if (!ok) {
         file.reset();
         index.reset();

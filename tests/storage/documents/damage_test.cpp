@@ -92,12 +92,6 @@ protected:
         names.insert(name);
         return true;
     }
-    static std::string Companion(const std::string& path, const char* ext)
-    {
-        string out;
-        ReplaceExtension(path.c_str(), out, ext);
-        return out.str();
-    }
 
     Scratch scratch;
     RecordingHost host;
@@ -111,13 +105,9 @@ TEST_F(DamagedIndex, IsNeverSavedAsGood)
         SCOPED_TRACE(c.what);
         std::set<std::string> names;
         std::string path = MakeDocument(names);
-        std::string index = Companion(path, ".KLI");
-        Bytes bytes = ReadBytes(index);
+        Bytes bytes = ReadBytes(Companion(path, ".KLI"));
         c.damage(bytes, ShapeOf(bytes));
-        WriteBytes(index, bytes);
-        TTime stamp;
-        ASSERT_TRUE(TTime::OfFile(path.c_str(), stamp));
-        ASSERT_TRUE(stamp.StampFile(index.c_str()));
+        WriteIndexOf(path, bytes);
         {
             TestOwner owner(path.c_str());
             TKLXFileDataManager m(&owner);
