@@ -6,9 +6,11 @@
 // (Kartolix / SQLite, below 1 is ahead), the benchmark time is ours.
 //
 // Both keep their default memory settings: the document its header's
-// record buffer and index budget, SQLite its 2 MB page cache. What the
-// document holds beyond them is in the counter beyond_KB; the file system's
-// cache serves both.
+// record buffer and index budget (counters buffer_KB, index_budget_KB),
+// SQLite its 2 MB page cache; the file system's cache serves both. What the
+// document holds beyond them is printed in the context at the start.
+// anon_MB is the process's memory that is not a mapped file, at the end
+// of the step (the peak resident size counts the mapped work copy too).
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
 #include "storage/documents/DataManager.h"
@@ -21,10 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -245,6 +247,20 @@ double Milliseconds(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// RssAnon of /proc/self/status: resident memory that backs no file.
+double AnonymousMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kilobytes = 0;
+    while (status >> key) {
+        if (key == "RssAnon:" && status >> kilobytes)
+            return kilobytes / 1024.0;
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
 void Report(benchmark::State& state, double ours, double theirs, const TKLXFileDataManager& m)
 {
     state.SetIterationTime(ours / 1000.0);
@@ -253,9 +269,7 @@ void Report(benchmark::State& state, double ours, double theirs, const TKLXFileD
     state.counters["ratio"] = ours / theirs;
     state.counters["buffer_KB"] = double(m.Head.Header.BufferSize) / 1024.0;
     state.counters["index_budget_KB"] = double(m.Head.Header.IndexBudget) / 1024.0;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["anon_MB"] = AnonymousMegabytes();
 }
 
 void BM_AppendIndexSave(benchmark::State& state)
@@ -293,163 +307,157 @@ void BM_AppendIndexSave(benchmark::State& state)
     }
 }
 
-void BM_ContainsQuery(benchmark::State& state)
+// One step on the document and the database as the step before left them,
+// each timed alone; then, untimed, the document is saved when the step
+// changed it, and check says whether both did the same (an error text, or
+// null).
+void Step(benchmark::State& state, const std::function<void(TKLXFileDataManager&)>& ours,
+          const std::function<void(Database&)>& theirs, bool save = false,
+          const std::function<const char*()>& check = {})
 {
     const std::int64_t n = state.range(0);
     for (auto _ : state) {
         Document d(n);
-        std::int64_t ourHits = 0, theirHits = 0;
-        const double ours = Milliseconds([&] { ourHits = RunStatement(d.m, "Ort *= \"re\";", false); });
+        const double ourTime = Milliseconds([&] { ours(d.m); });
+        if (save && !d.m.Save())
+            std::abort();
         Database db(DatabasePath(n));
-        Statement select(db, "SELECT rowid FROM t WHERE instr(ort, 're') > 0");
-        const double theirs = Milliseconds([&] { theirHits = select.Run(); });
-        if (ourHits != theirHits || ourHits == 0)
-            state.SkipWithError("the two found different records");
-        Report(state, ours, theirs, d.m);
+        const double theirTime = Milliseconds([&] { theirs(db); });
+        if (const char* error = check ? check() : nullptr)
+            state.SkipWithError(error);
+        Report(state, ourTime, theirTime, d.m);
     }
 }
 
-// The calculation assigns a field that is not a key, in every record; the
-// document is saved afterwards, untimed, for the next steps.
+void BM_ContainsQuery(benchmark::State& state)
+{
+    std::int64_t ourHits = 0, theirHits = 0;
+    Step(
+        state, [&](TKLXFileDataManager& m) { ourHits = RunStatement(m, "Ort *= \"re\";", false); },
+        [&](Database& db) { theirHits = Statement(db, "SELECT rowid FROM t WHERE instr(ort, 're') > 0").Run(); },
+        false, [&] { return ourHits == theirHits && ourHits > 0 ? nullptr : "the two found different records"; });
+}
+
+// The calculation assigns a field that is not a key, in every record.
 void BM_CalculationOverAll(benchmark::State& state)
 {
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        Document d(n);
-        const double ours = Milliseconds([&] { RunStatement(d.m, "Notiz4 := Ort;", true); });
-        if (!d.m.Save())
-            std::abort();
-        Database db(DatabasePath(n));
-        const double theirs = Milliseconds([&] { db.Exec("UPDATE t SET notiz4 = ort"); });
-        Report(state, ours, theirs, d.m);
-    }
+    Step(
+        state, [](TKLXFileDataManager& m) { RunStatement(m, "Notiz4 := Ort;", true); },
+        [](Database& db) { db.Exec("UPDATE t SET notiz4 = ort"); }, true);
 }
 
 void BM_OrderedWalk(benchmark::State& state)
 {
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        Document d(n);
-        const double ours = Milliseconds([&] {
-            for (std::int32_t i = 0; i < d.m.RecordCount(); ++i)
-                if (!d.m.ReadRecord(i, false))
+    std::int64_t rows = 0;
+    Step(
+        state,
+        [](TKLXFileDataManager& m) {
+            for (std::int32_t i = 0; i < m.RecordCount(); ++i)
+                if (!m.ReadRecord(i, false))
                     std::abort();
-        });
-        Database db(DatabasePath(n));
-        Statement walk(db, "SELECT * FROM t ORDER BY name, vorname, betrag, datum");
-        std::int64_t rows = 0;
-        const double theirs = Milliseconds([&] { rows = walk.Run(); });
-        if (rows != n)
-            state.SkipWithError("SQLite walked a different number of rows");
-        Report(state, ours, theirs, d.m);
-    }
+        },
+        [&](Database& db) { rows = Statement(db, "SELECT * FROM t ORDER BY name, vorname, betrag, datum").Run(); },
+        false, [&] { return rows == state.range(0) ? nullptr : "SQLite walked a different number of rows"; });
 }
 
 // Record n is the record at index position n for the document, the row
 // with that row id for SQLite (its nearest fast access).
 void BM_RecordAtPosition(benchmark::State& state)
 {
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        Document d(n);
-        std::mt19937 random(1);
-        const double ours = Milliseconds([&] {
+    const auto n = std::uint32_t(state.range(0));
+    std::mt19937 random(1);
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
             for (int k = 0; k < kLookups; ++k)
-                if (!d.m.ReadRecord(std::int32_t(random() % std::uint32_t(n)), false))
+                if (!m.ReadRecord(std::int32_t(random() % n), false))
+                    std::abort();
+        },
+        [&](Database& db) {
+            Statement select(db, "SELECT * FROM t WHERE rowid = ?");
+            for (int k = 0; k < kLookups; ++k)
+                if (select.Int(1, 1 + random() % n).Run() != 1)
                     std::abort();
         });
-        Database db(DatabasePath(n));
-        Statement select(db, "SELECT * FROM t WHERE rowid = ?");
-        const double theirs = Milliseconds([&] {
-            for (int k = 0; k < kLookups; ++k)
-                if (select.Int(1, 1 + random() % std::uint32_t(n)).Run() != 1)
-                    std::abort();
-        });
-        Report(state, ours, theirs, d.m);
-    }
 }
 
 void BM_FindByKey(benchmark::State& state)
 {
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        Document d(n);
-        std::mt19937 random(2);
-        const double ours = Milliseconds([&] {
+    const auto n = std::uint32_t(state.range(0));
+    std::mt19937 random(2);
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
             for (int k = 0; k < kLookups; ++k) {
                 KLXSortStruct found;
                 std::int32_t position = -1;
-                const Row r = MakeRow(std::uint32_t(random() % std::uint32_t(n)));
-                if (!d.m.Index()->Find(KeyOf(d.m, r), found, position) || !d.m.ReadRecord(position, false))
+                const Row r = MakeRow(std::uint32_t(random() % n));
+                if (!m.Index()->Find(KeyOf(m, r), found, position) || !m.ReadRecord(position, false))
                     std::abort();
             }
-        });
-        Database db(DatabasePath(n));
-        Statement select(db, "SELECT * FROM t WHERE name = ? AND vorname = ? AND betrag = ? AND datum = ?");
-        const double theirs = Milliseconds([&] {
+        },
+        [&](Database& db) {
+            Statement select(db, "SELECT * FROM t WHERE name = ? AND vorname = ? AND betrag = ? AND datum = ?");
             for (int k = 0; k < kLookups; ++k) {
-                const Row r = MakeRow(std::uint32_t(random() % std::uint32_t(n)));
+                const Row r = MakeRow(std::uint32_t(random() % n));
                 if (select.Text(1, r.text[0]).Text(2, r.text[1]).Real(3, r.amount).Int(4, r.date).Run() != 1)
                     std::abort();
             }
         });
-        Report(state, ours, theirs, d.m);
-    }
 }
 
 // 10,000 updates of a field that is not a key, then 10,000 deletions, at
-// random; SQLite does them in one transaction. The document is saved
-// afterwards, untimed, for the reorganisation.
+// random; SQLite does them in one transaction.
 void BM_UpdateDelete(benchmark::State& state)
 {
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        Document d(n);
-        std::mt19937 random(3);
-        const double ours = Milliseconds([&] {
+    const auto n = std::uint32_t(state.range(0));
+    std::mt19937 random(3);
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
             for (int k = 0; k < kChanged; ++k) {
-                const std::int32_t p = std::int32_t(random() % std::uint32_t(d.m.RecordCount()));
-                if (!d.m.ReadRecord(p, false))
+                const std::int32_t p = std::int32_t(random() % std::uint32_t(m.RecordCount()));
+                if (!m.ReadRecord(p, false))
                     std::abort();
-                d.m.Values[6].Text = "geändert";
-                if (!d.m.UpdateRecord(p))
+                m.Values[6].Text = "geändert";
+                if (!m.UpdateRecord(p))
                     std::abort();
             }
             for (int k = 0; k < kChanged; ++k)
-                if (!d.m.DeleteRecord(std::int32_t(random() % std::uint32_t(d.m.RecordCount()))))
+                if (!m.DeleteRecord(std::int32_t(random() % std::uint32_t(m.RecordCount()))))
                     std::abort();
-        });
-        if (!d.m.Save())
-            std::abort();
-        Database db(DatabasePath(n));
-        Statement update(db, "UPDATE t SET notiz1 = 'geändert' WHERE rowid = ?");
-        Statement remove(db, "DELETE FROM t WHERE rowid = ?");
-        const double theirs = Milliseconds([&] {
+        },
+        [&](Database& db) {
+            Statement update(db, "UPDATE t SET notiz1 = 'geändert' WHERE rowid = ?");
+            Statement remove(db, "DELETE FROM t WHERE rowid = ?");
             db.Exec("BEGIN");
             for (int k = 0; k < kChanged; ++k)
-                update.Int(1, 1 + random() % std::uint32_t(n)).Run();
+                update.Int(1, 1 + random() % n).Run();
             for (int k = 0; k < kChanged; ++k)
-                remove.Int(1, 1 + random() % std::uint32_t(n)).Run();
+                remove.Int(1, 1 + random() % n).Run();
             db.Exec("COMMIT");
-        });
-        Report(state, ours, theirs, d.m);
-    }
+        },
+        true);
 }
 
 void BM_Reorganize(benchmark::State& state)
 {
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        Document d(n);
-        const double ours = Milliseconds([&] {
-            if (!d.m.Reorganize() || d.m.RecordCount() != n - kChanged)
+    const std::int64_t left = state.range(0) - kChanged;
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
+            if (!m.Reorganize() || m.RecordCount() != left)
                 std::abort();
-        });
-        Database db(DatabasePath(n));
-        const double theirs = Milliseconds([&] { db.Exec("VACUUM"); });
-        Report(state, ours, theirs, d.m);
-    }
+        },
+        [](Database& db) { db.Exec("VACUUM"); });
 }
+
+const bool kContext = [] {
+    benchmark::AddCustomContext("kartolix_beyond_settings",
+                                "a read-only mapped view of the data work copy (file cache, not counted); "
+                                "while reorganising, a second block of the record buffer's size");
+    return true;
+}();
 
 void Sizes(benchmark::internal::Benchmark* b)
 {

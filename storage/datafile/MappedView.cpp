@@ -6,13 +6,14 @@ const std::uint8_t* TMappedView::At(const string& path, std::int64_t offset, std
         return nullptr;
     if (path_ != path)
         Reset();
-    if (offset + count > length_ || !data_) {
-        Reset();
-        if (!Map(path.c_str()))
-            return nullptr;
-        path_ = path;
-    }
-    return offset + count <= length_ ? data_ + offset : nullptr;
+    const auto held = [&] { return offset + count <= length_ ? data_ + offset : nullptr; };
+    if (data_ && (offset + count <= length_ || Follow(path.c_str())))
+        return held();
+    Reset();
+    if (!Map(path.c_str()))
+        return nullptr;
+    path_ = path;
+    return held();
 }
 
 void TMappedView::Reset()
@@ -21,5 +22,14 @@ void TMappedView::Reset()
         Unmap();
     data_ = nullptr;
     length_ = 0;
+    capacity_ = 0;
     path_ = string();
+}
+
+void TMappedView::Prefetch(std::int64_t offset, std::int64_t count) const
+{
+    if (!data_ || offset < 0 || count < 0 || offset + count > length_)
+        return;
+    for (std::int64_t at = offset; at < offset + count; at += 64)
+        __builtin_prefetch(data_ + at);
 }

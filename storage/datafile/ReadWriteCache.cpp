@@ -136,6 +136,25 @@ bool TReadWriteCache::Overwrite(std::int32_t at, const void* src, std::int32_t c
     return true;
 }
 
+bool TReadWriteCache::Drain()
+{
+    if (!writing_ || failed_)
+        return false;
+    if (passThrough_) {
+        if (!FileUsable())
+            return false;
+        base_ = file_->Position();
+        passThrough_ = !writeBehind_ || !IsValid();
+    } else {
+        const std::int32_t written = highWater_;
+        if (!Flush())
+            return false;
+        base_ += written;
+    }
+    position_ = 0;
+    return true;
+}
+
 bool TReadWriteCache::EndWrite()
 {
     if (writing_ && !passThrough_)
@@ -196,6 +215,13 @@ std::int32_t TReadWriteCache::Tell(std::int32_t base) const
     if (passThrough_)
         return file_ ? std::int32_t(file_->Position()) : -1;
     return std::int32_t(std::int64_t(base) + position_);
+}
+
+std::int64_t TReadWriteCache::Offset() const
+{
+    if (passThrough_)
+        return file_ ? file_->Position() : -1;
+    return base_ + position_;
 }
 
 TFile* TReadWriteCache::DirectFile()

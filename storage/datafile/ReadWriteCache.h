@@ -71,6 +71,11 @@ public:
     // from its base). False when the write passes through or they are not
     // all in the block.
     bool Overwrite(std::int32_t at, const void* src, std::int32_t count);
+    // Within a write: writes what the block holds and goes on buffering
+    // from the end of what went out (after a pass-through, from the file's
+    // position), which becomes the new base. False when the bytes did not
+    // all reach the file.
+    bool Drain();
     // Writes what the block holds when the write was buffered. True when
     // every byte of this write reached the file.
     bool EndWrite();
@@ -80,6 +85,11 @@ public:
     std::int32_t Seek(std::int32_t base, std::int32_t offset);
     // The file offset of the position, when the read or write began at base.
     std::int32_t Tell(std::int32_t base) const;
+
+    // The file offset of the position, wherever the read or write began.
+    std::int64_t Offset() const;
+    // Bytes of a buffered write the block holds for the file.
+    std::int32_t Pending() const { return passThrough_ ? 0 : highWater_; }
 
     // The file of the current read or write.
     TFile* GetFile() const { return file_; }

@@ -196,10 +196,12 @@ private:
     bool StampCopies(const string& data, const string& index);
     bool Reopen();
 
+    void ReadAhead(std::int32_t position);
     KLXSortStruct MakeElement() const;
     bool ElementAt(std::int32_t position, KLXSortStruct& element);
     bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
     bool CutFile(TFile& file, std::int64_t length);
+    bool PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset);
     bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
@@ -225,6 +227,9 @@ private:
     bool LostPicture(const KLXRecordHead& head, int i);
     bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                      ReorganizeCounts& counts);
+    // Appends the current values to the new file through batch, a write
+    // under way there, and inserts their element into its index.
+    bool AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
@@ -232,6 +237,7 @@ private:
     // is dropped (Reset) before anything shortens, replaces, closes or
     // deletes that file.
     TMappedView view_;
+    std::int32_t lastPosition_ = -2;  // the position ReadRecord read last
     string paths_[PathCount];
     KLXDocumentOwner* owner_;  // not owned
     bool inOpenList_ = false;  // this manager put its path into the open list

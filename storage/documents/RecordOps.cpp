@@ -82,39 +82,46 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
 
 // The whole record goes through the buffer, the table filled in there
 // before it goes out, so that a record that fits the block costs one write.
+// A record that outgrew the block has its start in the file already: its
+// table is written there, and the file positioned at its end again.
+bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset)
+{
+    // Records are reached by 32-bit file offsets: the file ends below 2 GB.
+    if (offset < 0 || offset > INT32_MAX - std::int64_t(RecordHeadSize))
+        return false;
+    const std::int64_t valueStart = offset + std::int64_t(RecordHeadSize);
+    // Where the record starts in the block; the writes before went in order.
+    const std::int32_t inBlock = buffer.PassThrough() ? -1 : buffer.Pending();
+    // Marker, deleted flag 0 and the table as a placeholder.
+    std::uint8_t head[RecordHeadSize] = {};
+    std::memcpy(head, KLXTag, KLXTagSize);
+    bool ok = buffer.Write(head, RecordHeadSize) == std::int32_t(RecordHeadSize);
+    std::int32_t table[KLXFieldCount + 1];
+    for (int i = 0; ok && i < KLXFieldCount; ++i) {
+        table[i] = std::int32_t(buffer.Offset() - valueStart);
+        ok = Values[i].WriteValue(buffer, Head.Layouts[i]);
+    }
+    const std::int64_t end = buffer.Offset();
+    if (!ok || end < valueStart || end > INT32_MAX)
+        return false;
+    table[KLXFieldCount] = std::int32_t(end - valueStart);
+    std::uint8_t* const tableBytes = head + KLXTagSize + 2;
+    for (int i = 0; i <= KLXFieldCount; ++i)
+        PutU32(tableBytes + 4 * i, std::uint32_t(table[i]));
+    return (inBlock >= 0 && buffer.Overwrite(inBlock + KLXTagSize + 2, tableBytes, std::int32_t(TableSize))) ||
+           (file.Seek(offset + KLXTagSize + 2) && file.Write(tableBytes, TableSize) == TableSize &&
+            file.Seek(end));
+}
+
 bool TKLXFileDataManager::WriteRecordAtEnd(TFile& file, std::int64_t& offset)
 {
     file.ClearError();
     if (!file.Seek(0, TFile::End))
         return false;
     offset = file.Position();
-    // Records are reached by 32-bit file offsets: the file ends below 2 GB.
-    if (offset < 0 || offset > INT32_MAX - std::int64_t(RecordHeadSize))
-        return false;
-    const std::int32_t start = std::int32_t(offset);
-    const std::int32_t valueStart = start + std::int32_t(RecordHeadSize);
-    // Marker, deleted flag 0 and the table as a placeholder.
-    std::uint8_t head[RecordHeadSize] = {};
-    std::memcpy(head, KLXTag, KLXTagSize);
     RecordBuffer.BeginWrite(&file);
-    bool ok = RecordBuffer.Write(head, RecordHeadSize) == std::int32_t(RecordHeadSize);
-    std::int32_t table[KLXFieldCount + 1];
-    for (int i = 0; ok && i < KLXFieldCount; ++i) {
-        table[i] = RecordBuffer.Tell(start) - valueStart;
-        ok = Values[i].WriteValue(RecordBuffer, Head.Layouts[i]);
-    }
-    const std::int64_t end = RecordBuffer.Tell(start);
-    table[KLXFieldCount] = std::int32_t(end - valueStart);
-    std::uint8_t* const tableBytes = head + KLXTagSize + 2;
-    for (int i = 0; i <= KLXFieldCount; ++i)
-        PutU32(tableBytes + 4 * i, std::uint32_t(table[i]));
-    // A record that outgrew the block has its start in the file already.
-    const bool filledIn =
-        ok && RecordBuffer.Overwrite(KLXTagSize + 2, tableBytes, std::int32_t(TableSize));
-    ok = RecordBuffer.EndWrite() && ok;
-    ok = ok && end >= valueStart && end <= INT32_MAX &&
-         (filledIn || (file.Seek(offset + KLXTagSize + 2) && file.Write(tableBytes, TableSize) == TableSize)) &&
-         !file.Error();
+    bool ok = PutRecord(RecordBuffer, file, offset);
+    ok = RecordBuffer.EndWrite() && ok && !file.Error();
     if (!ok)
         CutFile(file, offset);
     return ok;
@@ -273,6 +280,20 @@ bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head, con
     return ok && !RecordBuffer.Failed();
 }
 
+// Records read one position after the other (a search, a calculation, a
+// list) are fetched from memory some positions ahead, so that the wait for
+// one overlaps the work on those before it.
+void TKLXFileDataManager::ReadAhead(std::int32_t position)
+{
+    constexpr std::int32_t Distance = 8;
+    constexpr std::int64_t Bytes = 640;
+    const bool inOrder = position == lastPosition_ + 1;
+    lastPosition_ = position;
+    KLXSortStruct element;
+    if (inOrder && index_->Read(position + Distance, element) && element.filePos >= 0)
+        view_.Prefetch(element.filePos, Bytes);
+}
+
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
 {
     std::int64_t offset = 0;
@@ -281,6 +302,8 @@ bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffse
     if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
         !ReadValues(*data_, head, bytes, scratch_))
         return false;
+    if (!byOffset)
+        ReadAhead(positionOrOffset);
     // A record of the previous version leaves values 32 .. 63 as they were.
     for (int i = 0; i < head.FieldCount; ++i) {
         if (Head.Layouts[i].IsUsed())
@@ -405,10 +428,19 @@ bool TKLXFileDataManager::LostPicture(const KLXRecordHead& head, int i)
     return data_->Seek(at) && data_->Read(&flag, 1) == 1 && flag == 1;
 }
 
+// The new file is no one's until Reorganize takes it over whole, so its
+// records go out in blocks of many: through a second block of the record
+// buffer's size, emptied whenever it is half full.
 bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                                       ReorganizeCounts& counts)
 {
+    TReadWriteCache batch(Head.Header.BufferSize);
+    batch.SetWriteBehind(RecordBuffer.WriteBehind());
     TProgressSteps progress;
+    to.ClearError();
+    if (!to.Seek(0, TFile::End))
+        return false;
+    batch.BeginWrite(&to);
     for (std::int64_t at = start; at < end;) {
         KLXRecordHead head;
         const std::uint8_t* bytes = nullptr;
@@ -431,15 +463,25 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
             for (int i = 0; i < KLXFieldCount; ++i)
                 if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
                     Values[i].Clear();
-            std::int32_t position = -1;
-            if (!AppendTo(to, index, position))
+            if (!AppendToBatch(batch, to, index))
                 return false;
             ++counts.carried;
         }
         at = next;
         progress.Show(at - start, end - start);
     }
-    return true;
+    return batch.EndWrite() && !to.Error();
+}
+
+bool TKLXFileDataManager::AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index)
+{
+    if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
+        return false;
+    KLXSortStruct element = MakeElement();
+    const std::int64_t offset = batch.Offset();
+    std::int32_t position = -1;
+    element.filePos = std::int32_t(offset);
+    return PutRecord(batch, to, offset) && !batch.Failed() && index.Insert(element, position);
 }
 
 bool TKLXFileDataManager::Reorganize()

@@ -20,7 +20,11 @@ bool TMappedView::Map(const char* path)
         return false;
     data_ = static_cast<const std::uint8_t*>(view);
     length_ = size.QuadPart;
+    capacity_ = length_;
     return true;
 }
+
+// A mapping of a file holds its size when made: a grown file is mapped again.
+bool TMappedView::Follow(const char*) { return false; }
 
 void TMappedView::Unmap() { UnmapViewOfFile(data_); }

@@ -332,4 +332,33 @@ TEST_F(Records, AReorganizationThatFailsKeepsTheOldFiles)
     EXPECT_FALSE(owner.IsDirty());
 }
 
+// The new file goes out in blocks: records larger than half the block and
+// larger than the block itself go across whole, between small ones, and an
+// updated record and a deleted one are seen as changed.
+TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
+{
+    const std::size_t sizes[] = {10, 17000, 3, 40000, 60000, 1, 20000};
+    std::vector<Person> people;
+    for (std::size_t i = 0; i < 60; ++i) {
+        const std::size_t size = sizes[i % std::size(sizes)];
+        people.push_back(Person{"Satz" + std::to_string(1000 + i), "", "", "1", std::to_string(i), "", "",
+                                std::string(size, char('a' + i % 26))});
+        SetValues(m, people.back());
+        std::int32_t position;
+        ASSERT_TRUE(m.AppendRecord(position, false));
+    }
+    people[5].colour = "geändert";
+    ASSERT_TRUE(m.ReadRecord(5, false));
+    SetValues(m, people[5]);
+    ASSERT_TRUE(m.UpdateRecord(5));
+    ASSERT_TRUE(m.DeleteRecord(7));
+    people.erase(people.begin() + 7);
+    ASSERT_TRUE(m.Reorganize());
+    ASSERT_EQ(m.RecordCount(), std::int32_t(people.size()));
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        ASSERT_TRUE(m.ReadRecord(std::int32_t(i), false)) << i;
+        ExpectValues(m, people[i]);
+    }
+}
+
 } // namespace
