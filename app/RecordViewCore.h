@@ -57,7 +57,6 @@ public:
     // could not be stored: its edits stay in the views, and the callers
     // then leave the record alone (a move does not happen).
     bool SaveRecord(std::int32_t& position);
-    bool SaveRecord() { return SaveRecord(CurrentRecord); }
     // Appends a new record (empty with counters and defaults, or a copy of
     // the shown values) after storing the current one, and shows it.
     void InsertRecord(bool copy);
