@@ -11,6 +11,9 @@ public:
     // The record view's open search dialog refills its field list, keeping
     // its selected entry by index. Nothing here.
     virtual void RefillSearchFieldList(TKLXFieldViewManager&) {}
+    // Whether the program's printer is there for printing a formatted
+    // Text-Dokument field. Not here.
+    virtual bool PrinterReady() { return false; }
 };
 
 TExchangeSeam& TheExchangeSeam();

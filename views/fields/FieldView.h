@@ -25,6 +25,7 @@
 #include <cstdint>
 
 class KLXFieldData;
+class TKLXFieldView;
 class THighEditChildWindow;
 class TKLXFieldViewManager;
 struct KLXFieldInfoStruct;
@@ -144,6 +145,7 @@ private:
     void CmClear() { Clear(); }
     bool CopyPicture(bool cut);
     void PastePicture();
+    void ClosePictureDrawing();
 
     KLXFieldInfoStruct* FieldInfo;  // the slot's layout in the data manager
     KLXFieldData* FieldData;        // the slot's current value in the data manager

@@ -157,6 +157,7 @@ private:
     std::uint16_t Status = 1;
     std::unique_ptr<TFont> FieldFonts[FieldSlotCount];
     std::unique_ptr<TBrush> FieldBrushes[FieldSlotCount];
+    std::unique_ptr<TFont> TitleFonts[FieldSlotCount];
     std::int32_t OriginX = 0, OriginY = 0;
     std::uint16_t Modified = 0;
 };

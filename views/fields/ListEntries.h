@@ -20,11 +20,12 @@ public:
     // Reads the file; false (and no entries) when it cannot be opened.
     bool Read(const char* path, bool sorted);
     // The entries in order plus entry, written beside path and put in its
-    // place whole; on failure the old file stays and nothing changes.
-    // Read again afterwards.
+    // place whole; on failure the old file stays and nothing changes. A file
+    // that is there but could not be read is never replaced. Read again
+    // afterwards.
     bool Append(const string& entry, const char* path, bool sorted);
 
-    void Clear() { entries_.clear(); }
+    void Clear() { entries_.clear(), loaded_ = false; }
     int Count() const { return int(entries_.size()); }
     bool IsValidIndex(int i) const { return i >= 0 && i < Count(); }
     const string& At(int i) const { return entries_[std::size_t(i)]; }
@@ -37,4 +38,5 @@ private:
     void Add(const string& entry, bool sorted);
 
     std::vector<string> entries_;
+    bool loaded_ = false;  // the last Read opened its file
 };

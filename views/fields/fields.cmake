@@ -4,8 +4,9 @@ kx_library(kx_views_fields
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MaskGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListEntries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExchangeSeam.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BmpFile.cpp
   WIN32_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/win32/ExchangeSeam.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/FieldView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/FieldViewPicture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/FieldViewManager.cpp
