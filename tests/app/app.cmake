@@ -10,7 +10,9 @@ if(WIN32)
           LIBS kx_app kx_test_common GUI)
   kx_test(test_app_dialogs SOURCES DialogsTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
           LIBS kx_app kx_test_common GUI)
-  foreach(test test_app_shell test_app_dialogs)
+  kx_test(test_app_record_view SOURCES RecordViewTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+          LIBS kx_app kx_test_common GUI)
+  foreach(test test_app_shell test_app_dialogs test_app_record_view)
     target_include_directories(${test} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endforeach()
 endif()
