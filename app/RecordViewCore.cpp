@@ -270,6 +270,13 @@ void TRecordViewCore::Reorganize()
         GoToRecord(CurrentRecord, true, false);
         return;
     }
+    ReorganizeFailed();
+}
+
+// The work files stay as they were, but they no longer match what the
+// document holds in memory: it cannot be saved, and the user hears so.
+void TRecordViewCore::ReorganizeFailed()
+{
     Data.OpenStatus = TKLXFileDataManager::StatusReorganizeFailed;
     Ask(SReorganizeFailed, MsgBox::Ok | MsgBox::IconStop);
 }
@@ -302,13 +309,16 @@ void TRecordViewCore::CalcCurrent()
 }
 
 // A record that cannot be read is left alone: the values still hold the
-// record before it, and writing them back would put that one over it.
+// record before it, and writing them back would put that one over it. The
+// message of an error waits until the mouse is free again.
 void TRecordViewCore::CalcAll()
 {
     if (!SaveRecord(CurrentRecord))
         return;
     QX_QueryCache cache(&Data);
     const char* error = cache.Compile(Statement().c_str());
+    std::int32_t failed = -1;  // the record of the error
+    bool written = true;
     {
         TDocumentWait wait;
         TProgressSteps progress;
@@ -319,25 +329,24 @@ void TRecordViewCore::CalcAll()
             bool truth = false;
             if (!error && loaded)
                 error = cache.Evaluate(truth);
-            const bool written = error || !loaded || cache.WriteBack();
+            written = error || !loaded || cache.WriteBack();
             cache.ClearCache();
-            if (!written) {
-                ReportSaveFailed();
-                break;
-            }
-            if (error) {
-                const string text = LoadResString(SCalcAllErrorStart) + std::to_string(std::int64_t(i) + 1).c_str() +
-                                    LoadResString(SCalcAllErrorEnd);
-                TheHost().ShowMessage(text.c_str(), error, MsgBox::Ok | MsgBox::IconInformation);
+            if (error || !written) {
+                failed = i;
                 break;
             }
             progress.Show(i, RecordCount());
         }
     }
-    if (cache.SortKeyChanged && !Data.Reorganize()) {
-        Data.OpenStatus = TKLXFileDataManager::StatusReorganizeFailed;
-        Ask(SReorganizeFailed, MsgBox::Ok | MsgBox::IconStop);
+    if (!written) {
+        ReportSaveFailed();
+    } else if (failed >= 0) {
+        const string text = LoadResString(SCalcAllErrorStart) + std::to_string(std::int64_t(failed) + 1).c_str() +
+                            LoadResString(SCalcAllErrorEnd);
+        TheHost().ShowMessage(text.c_str(), error, MsgBox::Ok | MsgBox::IconInformation);
     }
+    if (cache.SortKeyChanged && !Data.Reorganize())
+        ReorganizeFailed();
     if (IsDocumentOk())
         GoToRecord(CurrentRecord, true, false);
     MarkModified();

@@ -101,6 +101,7 @@ protected:
     virtual void UpdateRecordText() = 0;
 
     void MarkModified();
+    void ReorganizeFailed();
     const string& Statement() const;
 
     TKLXFileDataManager& Data;
