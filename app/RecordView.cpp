@@ -281,16 +281,27 @@ HBRUSH TKartolixSetView::EvCtlColor(HDC dc, HWND child, UINT ctlType)
 
 // ---- the field views
 
-void TKartolixSetView::StoreFieldViews()
+// Only the fields in use: every message to a field window costs time (some
+// hundred microseconds under Wine), and a field out of use holds no value
+// (reading a record empties it) and shows none.
+template <class Step>
+void ForUsedFieldViews(TKLXFieldViewManager* manager, Step step)
 {
-    if (FieldViews)
-        FieldViews->StoreValues();
+    for (int n = 0; manager && n < KLXFieldCount; ++n)
+        if (TKLXFieldView* view = manager->GetFieldView(n); view && manager->GetFieldInfo(n).IsUsed())
+            step(*view);
 }
 
+void TKartolixSetView::StoreFieldViews()
+{
+    ForUsedFieldViews(FieldViews.get(), [](TKLXFieldView& view) { view.StoreValue(); });
+}
+
+// Every path here has stored or dropped the edits first, so the manager's
+// remembered state is already clear; each view clears its own marks.
 void TKartolixSetView::ShowFieldValues()
 {
-    if (FieldViews)
-        FieldViews->ShowValues();
+    ForUsedFieldViews(FieldViews.get(), [](TKLXFieldView& view) { view.ShowValue(); });
 }
 
 void TKartolixSetView::ClearFieldViews()

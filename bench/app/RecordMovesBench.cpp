@@ -6,12 +6,12 @@
 #include "app/RecordViewCore.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
+#include "tests/common/ScratchDirectory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,26 +19,6 @@
 namespace {
 
 constexpr std::int32_t kRecords = 1000000;
-
-// The document and its work copies, removed at exit.
-const std::filesystem::path& BenchDir()
-{
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "kx_bench_app_record_moves";
-        Dir()
-        {
-            std::filesystem::create_directories(path);
-            setenv("TMPDIR", path.string().c_str(), 1);
-        }
-        ~Dir()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
-}
 
 // Field views that keep what they are given and are never edited.
 class TBareRecordView : public TRecordViewCore {
@@ -57,8 +37,10 @@ protected:
     void UpdateRecordText() override { Text = RecordText(CurrentRecord, RecordCount()); }
 };
 
+// The scratch directory also takes the work copies; it goes last.
 struct TBenchDocument {
-    TPlainDocumentOwner Owner{(BenchDir() / "Moves.KLX").string().c_str()};
+    kx_test::ScratchDirectory Scratch;
+    TPlainDocumentOwner Owner{Scratch.Path("Moves.KLX").c_str()};
     TKLXFileDataManager Manager{&Owner};
     TBareRecordView View{Manager};
 };
