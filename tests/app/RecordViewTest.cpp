@@ -308,3 +308,58 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// The search settings in the settings file, under a section of the
+// document's path: the defaults, every key written in its order, read back;
+// a missing number and an empty text keep what was there.
+TEST(SearchValues, DefaultsSaveAndLoad)
+{
+    SettingsFileGuard settings;
+    const char section[] = "C:\\DATEN\\ADRESSEN.KLX";
+    TSearchValues values;
+    EXPECT_EQ(values.SearchIndex, 0);
+    EXPECT_EQ(values.SearchInAll, 1);
+    EXPECT_EQ(values.SearchOp, 1);
+    EXPECT_EQ(values.OnlyNumbers, 1);
+    EXPECT_EQ(values.Exclusiv, 1);
+    EXPECT_EQ(values.DlgX, 200);
+    EXPECT_EQ(values.DlgY, 200);
+    const std::string dbf = values.DbfExpName.str();
+    EXPECT_NE(dbf.find("UNBEN"), std::string::npos) << dbf;
+    EXPECT_EQ(dbf.substr(dbf.size() - 4), ".DBF");
+    EXPECT_EQ(values.TxtExpName.str().substr(values.TxtExpName.length() - 4), ".TXT");
+
+    values.SearchWord = "Meier";
+    values.SearchOp = 3;
+    values.DlgX = 340;
+    values.Save(section);
+    EXPECT_EQ(IniValue(section, "SEARCH_WORD"), "Meier");
+    EXPECT_EQ(IniValue(section, "SEARCH_OP"), "3");
+    EXPECT_EQ(IniValue(section, "DLG_X"), "340");
+    const std::string file = ReadFileText(SettingsFileName().str());
+    std::size_t at = 0;
+    for (const char* key : {"SEARCHINDEX=", "SEARCH_IN_ALL=", "SEARCH_WORD=", "SEARCH_OP=", "FIELD_TYPE=", "BIG_SMALL=",
+                            "WHOLE_WORD=", "ONLY_NUMBERS=", "ONLY_DATE=", "EXTENDED_SEARCH=", "EXCLUSIV=",
+                            "ACTIONINDEX=", "DLG_X=", "DLG_Y=", "DBF_EXP_NAME=", "RTF_EXP_NAME=", "TXT_EXP_NAME="}) {
+        const std::size_t found = file.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key << " in its place";
+        at = found;
+    }
+
+    TSearchValues loaded;
+    loaded.Load(section);
+    EXPECT_EQ(loaded.SearchWord.str(), "Meier");
+    EXPECT_EQ(loaded.SearchOp, 3);
+    EXPECT_EQ(loaded.DlgX, 340);
+
+    WritePrivateProfileStringA(section, "SEARCH_WORD", "", SettingsFileName().c_str());
+    WritePrivateProfileStringA(section, "DLG_Y", nullptr, SettingsFileName().c_str());
+    loaded.DlgY = 55;
+    loaded.Load(section);
+    EXPECT_EQ(loaded.SearchWord.str(), "Meier");
+    EXPECT_EQ(loaded.DlgY, 55);
+}
+
+}  // namespace
