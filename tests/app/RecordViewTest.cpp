@@ -267,6 +267,12 @@ TEST_F(RecordView, ANewDocumentAsksForItsFieldCount)
     EXPECT_EQ(RecordText(), "Satz Nr. 1 von 1");
     SaveWindowShot(Main(), "test_app_record_view_new_document");
 
+    // The mask is taller than the window: scrolling moves the fields and
+    // the mask origin with them.
+    SendMessageA(View()->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    Pump();
+    EXPECT_EQ(View()->GetFieldViewManager()->GetMaskOrigin(), TPoint(0, -10));
+
     // Cancelled, the new window closes again.
     answers.On(TInputDialog::TemplateId, [](HWND dialog) { DialogAnswers::Click(dialog, IDCANCEL); });
     answers.OnMessageBox([](const std::string&, const std::string&) { return IDNO; });
@@ -296,6 +302,27 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
     // Not built yet: greyed.
     for (UINT id : {24351u, 24352u, 129u, 140u, 110u, 120u, 128u, 131u, 139u, 24337u, 141u, 148u})
         EXPECT_FALSE(Enabled(id)) << id;
+
+    // The mask moved: -20 to the left, a text without a number not at all.
+    RECT before, after;
+    GetWindowRect(FieldWindow(Name), &before);
+    answers.On(TInputDialog::TemplateId, [](HWND dialog) {
+        DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), "-20");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    View()->GetDocument().SetDirty(false);
+    Pick(134);
+    GetWindowRect(FieldWindow(Name), &after);
+    EXPECT_EQ(after.left, before.left - 20);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_TRUE(View()->GetDocument().IsDirty());
+    answers.On(TInputDialog::TemplateId, [](HWND dialog) {
+        DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), "abc");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    Pick(135);
+    GetWindowRect(FieldWindow(Name), &before);
+    EXPECT_EQ(before.top, after.top);
 
     // In mask edit mode no record command works; the mode itself does.
     Pick(107);
