@@ -235,7 +235,10 @@ void TRecordViewCore::InsertRecord(bool copy)
     }
     ShowFieldValues();
     std::int32_t position = CurrentRecord;
-    if (Data.AppendRecordEx(position, false) != TKLXFileDataManager::AppendResult::Appended) {
+    const auto appended = Data.AppendRecordEx(position, false);
+    if (appended != TKLXFileDataManager::AppendResult::Appended) {
+        if (appended == TKLXFileDataManager::AppendResult::Failed)
+            ReportSaveFailed();
         if (CurrentRecord >= 0)
             GoToRecord(CurrentRecord, true, false);
         return;

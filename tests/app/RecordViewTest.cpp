@@ -8,6 +8,7 @@
 #include "app/RecordView.h"
 #include "calc/SymbolTable.h"
 #include "framework/ControlBar.h"
+#include "framework/DC.h"
 #include "framework/InputDialog.h"
 #include "storage/lists/CalcData.h"
 #include "views/fields/FieldView.h"
@@ -332,6 +333,46 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
     SaveWindowShot(Main(), "test_app_record_view_edit_mode");
     Pick(107);
     EXPECT_TRUE(Enabled(117));
+}
+
+// The grid of the mask edit mode: a black dot every WIDTH pixels across the
+// client area; none when the grid is off or its width is not positive.
+TEST_F(RecordView, TheGridDotsTheClientArea)
+{
+    const std::string path = MakeAddressBook();
+    Start(path.c_str());
+    PumpFor(200);
+    ASSERT_NE(View(), nullptr);
+    RECT client;
+    GetClientRect(View()->GetHandle(), &client);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    auto dots = [&] {
+        PatBlt(memory, 0, 0, client.right, client.bottom, WHITENESS);
+        TDC dc(memory);
+        View()->PaintGrid(dc);
+        int count = 0;
+        for (int x = 0; x < client.right; ++x)
+            for (int y = 0; y < client.bottom; ++y)
+                count += GetPixel(memory, x, y) == RGB(0, 0, 0);
+        return count;
+    };
+    const int columns = (client.right + 9) / 10, rows = (client.bottom + 9) / 10;
+    EXPECT_EQ(dots(), columns * rows);
+    EXPECT_EQ(GetPixel(memory, 20, 10), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 25, 10), RGB(255, 255, 255));
+    ProgramSettings().GridWidth = 0;
+    EXPECT_EQ(dots(), 0) << "a width of 0 draws nothing (and ends)";
+    ProgramSettings().GridWidth = 10;
+    ProgramSettings().GridUse = 0;
+    EXPECT_EQ(dots(), 0);
+    ProgramSettings().GridUse = 1;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
 }  // namespace
