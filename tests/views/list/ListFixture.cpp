@@ -4,6 +4,14 @@
 
 namespace list_test {
 
+namespace {
+
+// Input from SendInput goes through the X server first: on a loaded machine
+// it can take a while to arrive.
+constexpr int InputPause = 150;
+
+}  // namespace
+
 KX_DEFINE_RESPONSE_TABLE(THostWindow, TWindow,
     KX_MESSAGE(WM_LIST_BEFOREMOVE, EvBefore),
     KX_MESSAGE(WM_LIST_AFTERMOVE, EvAfter),
@@ -87,7 +95,7 @@ void ListWindowTest::MouseTo(TPoint client)
     input.mi.dy = LONG(screen.y * 65536 / GetSystemMetrics(SM_CYSCREEN)) + 1;
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof input);
-    Pump(40);
+    Pump(InputPause);
 }
 
 void ListWindowTest::Button(bool down)
@@ -96,7 +104,7 @@ void ListWindowTest::Button(bool down)
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     SendInput(1, &input, sizeof input);
-    Pump(40);
+    Pump(InputPause);
 }
 
 void ListWindowTest::Key(WORD vk, WORD modifier)
@@ -116,7 +124,7 @@ void ListWindowTest::Key(WORD vk, WORD modifier)
     if (modifier)
         add(modifier, true);
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-    Pump(40);
+    Pump(InputPause);
 }
 
 TPoint ListWindowTest::RowPoint(std::int32_t record, int x)

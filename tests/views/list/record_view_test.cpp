@@ -42,8 +42,8 @@ std::string Caption(HWND window)
     return text;
 }
 
-// The colour dialog gets red, green and blue typed, the font dialog a size
-// of 16 points picked from its list.
+// The colour dialog gets red, green and blue typed, the font dialog Tahoma
+// of 16 points picked from its lists.
 int AnswerCommonDialog(HWND dialog)
 {
     if (GetDlgItem(dialog, 706)) {
@@ -52,9 +52,13 @@ int AnswerCommonDialog(HWND dialog)
             DialogAnswers::TypeText(GetDlgItem(dialog, 706 + i), parts[i]);
         return IDOK;
     }
+    HWND faces = GetDlgItem(dialog, cmb1);
     HWND sizes = GetDlgItem(dialog, cmb3);
-    if (!sizes)
+    if (!faces || !sizes)
         return IDCANCEL;
+    const LRESULT face = SendMessageA(faces, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Tahoma"));
+    SendMessageA(faces, CB_SETCURSEL, WPARAM(face), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), LPARAM(faces));
     const LRESULT at = SendMessageA(sizes, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("16"));
     SendMessageA(sizes, CB_SETCURSEL, WPARAM(at), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), LPARAM(sizes));
@@ -169,6 +173,7 @@ TEST_F(FloatingList, ItsWidthsColoursAndFontAreStoredWithTheDocument)
     }
     EXPECT_EQ(m.Info->Stored.SelBackColor, RGB(250, 240, 10));
     EXPECT_EQ(m.Info->Stored.FontRecord.PointSize, 160);
+    EXPECT_STREQ(m.Info->Stored.FontRecord.LogFont.lfFaceName, "Tahoma");
     EXPECT_GT(m.Info->RowHeight, rowHeight);
     PumpFor(100);
     SaveWindowShot(View()->GetHandle(), "list-settings-applied");
@@ -184,6 +189,7 @@ TEST_F(FloatingList, ItsWidthsColoursAndFontAreStoredWithTheDocument)
     EXPECT_EQ(stored.Head.RecordList.ColumnWidth[0], 60);
     EXPECT_EQ(stored.Head.RecordList.SelBackColor, RGB(250, 240, 10));
     EXPECT_EQ(stored.Head.RecordList.FontRecord.PointSize, 160);
+    EXPECT_STREQ(stored.Head.RecordList.FontRecord.LogFont.lfFaceName, "Tahoma");
 }
 
 }  // namespace

@@ -371,19 +371,19 @@ TEST_F(ListInput, MarksSetInTheListAreTheIndexMarksAndAreSaved)
     Button(true);
     Button(false);
     MouseTo(RowPoint(8));
-    SendInput(0, nullptr, sizeof(INPUT));
     INPUT control{};
     control.type = INPUT_KEYBOARD;
     control.ki.wVk = VK_CONTROL;
     SendInput(1, &control, sizeof control);
-    Pump();
+    Pump(150);
     Button(true);
     Button(false);
     control.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &control, sizeof control);
-    Pump();
+    Pump(150);
     EXPECT_FALSE(doc.Manager->IsSelected(10));
     EXPECT_FALSE(doc.Manager->IsSelected(8));
+    EXPECT_FALSE(doc.Manager->IsSelected(9));
     EXPECT_TRUE(doc.Manager->IsSelected(3));
     Manager().SelectRecords(20, 23, true, true);
     Host->ShutDownWindow();
@@ -413,6 +413,7 @@ TEST_F(ListInput, TheSettingsDialogChangesColoursAndFontAndTheFileKeepsThem)
     DialogAnswers answers;
     answers.OnMessageBox([](const std::string&, const std::string&) { return AnswerColour(RGB(10, 120, 200)); });
     answers.On(TListWindowManager::SettingsDialogId, [](HWND dialog) {
+        SaveWindowShot(dialog, "list-settings-dialog");
         DialogAnswers::Click(dialog, 101);
         DialogAnswers::Click(dialog, IDOK);
     });
@@ -424,6 +425,34 @@ TEST_F(ListInput, TheSettingsDialogChangesColoursAndFontAndTheFileKeepsThem)
     EXPECT_EQ(Stored.BackColor, RGB(10, 120, 200));
     EXPECT_EQ(recordView.Modified, 1);
     EXPECT_EQ(Info->RowHeight, rowHeight);
+}
+
+// "&Standard" puts back every default, widths and alignments too, but
+// only OK lets the list have them.
+TEST_F(ListInput, TheDefaultsReachTheListOnlyWithOk)
+{
+    const struct {
+        int button;
+        bool reset;
+    } endings[] = {{IDCANCEL, false}, {IDOK, true}};
+    for (const auto& ending : endings) {
+        Stored.ColumnWidth[0] = 33;
+        Stored.ColumnAlign[1] = 2;
+        Stored.BackColor = RGB(1, 2, 3);
+        Info->GridColor = RGB(4, 5, 6);
+        DialogAnswers answers;
+        answers.On(TListWindowManager::SettingsDialogId, [&](HWND dialog) {
+            DialogAnswers::Click(dialog, 105);
+            DialogAnswers::Click(dialog, ending.button);
+        });
+        const TRect button = Manager().GetButtonRect();
+        SendMessageA(List->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.left + 1, button.top + 1));
+        EXPECT_EQ(Stored.ColumnWidth[0], ending.reset ? 80 : 33) << ending.button;
+        EXPECT_EQ(Stored.ColumnAlign[1], ending.reset ? 0 : 2) << ending.button;
+        EXPECT_EQ(Stored.BackColor, ending.reset ? GetSysColor(COLOR_WINDOW) : RGB(1, 2, 3)) << ending.button;
+        EXPECT_EQ(Info->GridColor, ending.reset ? GetSysColor(COLOR_BTNSHADOW) : RGB(4, 5, 6)) << ending.button;
+    }
+    EXPECT_EQ(recordView.Modified, 1) << "only OK changes the document";
 }
 
 }  // namespace
