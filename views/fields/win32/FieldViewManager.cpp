@@ -345,6 +345,8 @@ void TKLXFieldViewManager::AddFields(int& count, bool single, int start)
         layout.HScroll = layout.VScroll = 0;
         PlaceNewField(slot, TRect(OriginX + NewFieldLeft, top, OriginX + NewFieldLeft + NewFieldWidth, top + height));
     }
+    // The new titles.
+    InvalidateRect(RecordView->GetHandle(), nullptr, TRUE);
     SetDocumentModified();
 }
 
@@ -384,6 +386,7 @@ void TKLXFieldViewManager::DuplicateField(int n)
     copy = GetFieldInfo(n);
     copy.WindowRect = rect;
     PlaceNewField(slot, TRect(OriginX + rect.left, OriginY + rect.top, OriginX + rect.right, OriginY + rect.bottom));
+    InvalidateRect(RecordView->GetHandle(), nullptr, TRUE);
     SetDocumentModified();
 }
 
