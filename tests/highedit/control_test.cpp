@@ -502,4 +502,28 @@ TEST_F(Control, ALongDocumentGoesOnAsManyPagesAsItNeeds)
         EXPECT_EQ(words[i].text, std::to_string(i / 2 + 1));
 }
 
+TEST_F(Control, ALongParagraphWrapsWithinTheMargins)
+{
+    std::string text;
+    for (int word = 1; word <= 60; ++word)
+        text += "Wort" + std::to_string(word) + " ";
+    const std::string job = UniqueTitle("Absatz");
+    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
+    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
+    const std::vector<Word> words = PrintAndRead(job);
+    ASSERT_EQ(words.size(), 60u);
+    std::vector<double> lines;
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(words[i].text, "Wort" + std::to_string(i + 1));
+        // An A4 sheet is 595 points wide; a word is less than 40 points.
+        EXPECT_GE(words[i].x, 70) << words[i].text;
+        EXPECT_LE(words[i].x, 595 - 70.9 - 30) << words[i].text;
+        if (lines.empty() || words[i].y > lines.back() + 1)
+            lines.push_back(words[i].y);
+        else
+            EXPECT_NEAR(words[i].y, lines.back(), 1) << words[i].text;
+    }
+    EXPECT_GE(lines.size(), 4u);
+}
+
 } // namespace
