@@ -6,6 +6,7 @@
 #include "support/FontData.h"
 #include "support/string.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The help file's path, empty until the program sets it.
@@ -42,6 +43,10 @@ bool CreateDirectories(const char* path);
 // of 65534 bytes.
 bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,
                       bool setArchive);
+
+// Makes target exactly these bytes: they are written beside it and replace
+// it only when complete, so a failed write leaves the old target as it was.
+bool WriteFileWhole(const char* target, const void* bytes, std::size_t length);
 
 // A new empty file in the system's temporary directory, named with prefix;
 // false (out empty) when none could be made.
