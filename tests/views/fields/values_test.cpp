@@ -278,6 +278,7 @@ TEST_F(Mask, FieldsShowTheirColoursAndTheStatusBarTheirDescription)
     Pump(100);
     EXPECT_EQ(pixelAt(NameSlot), RGB(220, 235, 255));
     EXPECT_EQ(pixelAt(NoteSlot), RGB(255, 255, 200));
+    EXPECT_EQ(pixelAt(ColourSlot), RGB(230, 255, 230)) << "a read-only field asks as a static control";
     ReleaseDC(nullptr, screen);
 }
 
