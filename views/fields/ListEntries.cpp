@@ -1,6 +1,7 @@
 #include "views/fields/ListEntries.h"
 #include "storage/utils/FileUtilsPlatform.h"
 #include "support/TFile.h"
+#include "views/fields/ReplaceFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,16 +36,6 @@ std::vector<string> ReadLines(TFile& file)
         start = end + 1;
     }
     return lines;
-}
-
-bool WriteWhole(const char* path, const string& text)
-{
-    TFile file;
-    if (!file.Open(path, TFile::Create))
-        return false;
-    bool ok = file.Write(text.c_str(), text.length()) == text.length();
-    ok = file.Flush() && ok;
-    return file.Close() && ok && !file.Error();
 }
 
 } // namespace
@@ -100,10 +91,8 @@ bool TListEntries::Append(const string& entry, const char* path, bool sorted)
     if (!entries_.empty())
         text += "\r\n";
     text += cleanEntry;
-    const string temp = string(path) + "~";
-    if (!WriteWhole(temp.c_str(), text) || !platform::MoveOver(temp.c_str(), path)) {
-        platform::RemoveFile(temp.c_str());
-        return false;
-    }
-    return Read(path, sorted);
+    const bool written = ReplaceFileWhole(path, [&text](TFile& file) {
+        return file.Write(text.c_str(), text.length()) == text.length();
+    });
+    return written && Read(path, sorted);
 }

@@ -186,34 +186,33 @@ void TKLXFieldViewManager::SetupField(int n)
 
 // ---- values
 
+void TKLXFieldViewManager::ForEachView(void (TKLXFieldView::*operation)())
+{
+    for (TKLXFieldView* view : FieldViews)
+        if (view)
+            (view->*operation)();
+}
+
 void TKLXFieldViewManager::ShowValues()
 {
     Modified = 0;
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->ShowValue();
+    ForEachView(&TKLXFieldView::ShowValue);
 }
 
 void TKLXFieldViewManager::StoreValues()
 {
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->StoreValue();
+    ForEachView(&TKLXFieldView::StoreValue);
 }
 
 void TKLXFieldViewManager::ClearValues()
 {
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->Clear();
+    ForEachView(&TKLXFieldView::Clear);
 }
 
 void TKLXFieldViewManager::ClearModifiedMarks()
 {
     Modified = 0;
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->ClearModified();
+    ForEachView(&TKLXFieldView::ClearModified);
 }
 
 bool TKLXFieldViewManager::IsModified()
@@ -446,9 +445,7 @@ void TKLXFieldViewManager::ShiftMask(int dx, int dy)
         MoveWindow(FieldViews[n]->GetHandle(), OriginX + r.left + shift.x, OriginY + r.top + shift.y, r.Width(),
                    r.Height(), TRUE);
     }
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->UpdateLayoutInfo();
+    ForEachView(&TKLXFieldView::UpdateLayoutInfo);
 }
 
 // ---- titles, descriptions, colours
