@@ -446,6 +446,27 @@ TEST_F(Control, ClicksInTheTextReachTheControlWindowFirst)
     SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Clicks.Old));
 }
 
+TEST_F(Control, TheTextFillsTheControlWithItsScrollBar)
+{
+    RECT area, text;
+    GetClientRect(control, &area);
+    GetWindowRect(editor, &text);
+    EXPECT_EQ(text.right - text.left, area.right) << "no room left where the control's own bar was";
+    EXPECT_EQ(text.bottom - text.top, area.bottom);
+    std::string lines;
+    for (int line = 1; line <= 40; ++line)
+        lines += "Zeile " + std::to_string(line) + "\r\n";
+    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write("lang.txt", lines)), TRUE);
+    Pump();
+    SCROLLINFO bar{sizeof bar, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(editor, SB_VERT, &bar));
+    EXPECT_GT(bar.nMax - bar.nMin + 1, int(bar.nPage)) << "the text is longer than the window";
+    SendMessageA(editor, WM_VSCROLL, SB_PAGEDOWN, 0);
+    Pump();
+    EXPECT_GT(SendMessageA(editor, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    Shot("highedit-scrolled");
+}
+
 TEST_F(Control, NewDocumentEmptiesTheControl)
 {
     ASSERT_EQ(Load(HEM_LOADRTF, Fixture("Brief.rtf")), TRUE);
