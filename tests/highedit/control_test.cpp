@@ -128,6 +128,22 @@ protected:
         Pump();
     }
 
+    // Prints the document and reads the printed words back, in their
+    // order, page by page; the job is named after the document's file.
+    std::vector<Word> PrintAndRead(const std::string& job)
+    {
+        EXPECT_EQ(Send(HEM_PRINT, 7), TRUE);
+        const std::string pdf = WaitForPdf(job);
+        EXPECT_FALSE(pdf.empty()) << "no PDF in " << PdfDirectory();
+        return pdf.empty() ? std::vector<Word>{} : ReadPdfWords(pdf);
+    }
+    std::vector<Word> PrintText(const char* name, const std::string& text)
+    {
+        const std::string job = UniqueTitle(name);
+        EXPECT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
+        return PrintAndRead(job);
+    }
+
     void Shot(const char* name)
     {
         RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -479,13 +495,6 @@ TEST_F(Control, NewDocumentEmptiesTheControl)
     EXPECT_STREQ(FormatAt(0, 1).szFaceName, "Arial");
 }
 
-// The printed words in their order, page by page.
-std::vector<Word> PrintAndRead(const std::string& job)
-{
-    const std::string pdf = WaitForPdf(job);
-    EXPECT_FALSE(pdf.empty()) << "no PDF in " << PdfDirectory();
-    return pdf.empty() ? std::vector<Word>{} : ReadPdfWords(pdf);
-}
 
 TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
 {
@@ -493,9 +502,8 @@ TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
     const std::string path = temp.Path(job + ".rtf");
     CopyFileA(Fixture("Brief.rtf").c_str(), path.c_str(), FALSE);
     ASSERT_EQ(Load(HEM_LOADRTF, path), TRUE);
-    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
-    EXPECT_TRUE(Log.Codes.empty());
     const std::vector<Word> words = PrintAndRead(job);
+    EXPECT_TRUE(Log.Codes.empty());
     ASSERT_GE(words.size(), 3u);
     EXPECT_EQ(words[0].text, "Sehr");
     EXPECT_EQ(words[1].text, "geehrter");
@@ -510,10 +518,7 @@ TEST_F(Control, ALongDocumentGoesOnAsManyPagesAsItNeeds)
     std::string text;
     for (int line = 1; line <= 80; ++line)
         text += "Zeile " + std::to_string(line) + "\r\n";
-    const std::string job = UniqueTitle("Lang");
-    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
-    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
-    const std::vector<Word> words = PrintAndRead(job);
+    const std::vector<Word> words = PrintText("Lang", text);
     ASSERT_EQ(words.size(), 160u) << "every line once";
     EXPECT_EQ(words[1].text, "1");
     EXPECT_EQ(words.back().text, "80");
@@ -528,10 +533,7 @@ TEST_F(Control, ALongParagraphWrapsWithinTheMargins)
     std::string text;
     for (int word = 1; word <= 60; ++word)
         text += "Wort" + std::to_string(word) + " ";
-    const std::string job = UniqueTitle("Absatz");
-    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
-    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
-    const std::vector<Word> words = PrintAndRead(job);
+    const std::vector<Word> words = PrintText("Absatz", text);
     ASSERT_EQ(words.size(), 60u);
     std::vector<double> lines;
     for (size_t i = 0; i < words.size(); ++i) {
