@@ -502,8 +502,11 @@ TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
     const std::string path = temp.Path(job + ".rtf");
     CopyFileA(Fixture("Brief.rtf").c_str(), path.c_str(), FALSE);
     ASSERT_EQ(Load(HEM_LOADRTF, path), TRUE);
+    FormatAt(5, 13);
     const std::vector<Word> words = PrintAndRead(job);
     EXPECT_TRUE(Log.Codes.empty());
+    EXPECT_EQ(Selection().cpMin, 5) << "printing reads the formats, the selection stays";
+    EXPECT_EQ(Selection().cpMax, 13);
     ASSERT_GE(words.size(), 3u);
     EXPECT_EQ(words[0].text, "Sehr");
     EXPECT_EQ(words[1].text, "geehrter");
@@ -511,6 +514,23 @@ TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
     // 2.5 cm from the sheet's left and top edge.
     EXPECT_NEAR(words[0].x, 70.9, 2);
     EXPECT_NEAR(words[0].y, 70.9, 6);
+}
+
+TEST_F(Control, AnotherProgramsTablePrintsCellByCell)
+{
+    const std::string job = UniqueTitle("Tabelle");
+    const std::string path = temp.Path(job + ".rtf");
+    CopyFileA((std::string(KX_TESTDATA) + "/rtf/table.rtf").c_str(), path.c_str(), FALSE);
+    ASSERT_EQ(Load(HEM_LOADRTF, path), TRUE);
+    const std::vector<Word> words = PrintAndRead(job);
+    std::vector<std::string> texts;
+    for (const Word& word : words)
+        texts.push_back(word.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "C", "1.01", "2.02", "3.03"}));
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_LT(words[0].x, words[1].x);
+    EXPECT_LT(words[1].x, words[2].x);
+    EXPECT_GT(words[3].y, words[0].y) << "one row under the other";
 }
 
 TEST_F(Control, ALongDocumentGoesOnAsManyPagesAsItNeeds)
