@@ -304,6 +304,12 @@ TEST_F(Control, SavingOverAFileAsksTheParentFirst)
     Log = {};
     EXPECT_EQ(Save(HEM_SAVEHED, temp.Path("fehlt\\neu.hed")), FALSE);
     EXPECT_EQ(Log.Codes, std::vector<WORD>{HEN_WRITEERROR});
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(temp.Path("~*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing left beside the files: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
 
 TEST_F(Control, TypedTextTakesACharacterFormatOnTheSelection)
