@@ -53,17 +53,17 @@ HWND CreateEditor(THighEditControl& control, const CREATESTRUCTA& create)
     DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | scrollBars;
     if (scrollBars & WS_HSCROLL)
         style |= ES_AUTOHSCROLL;
+    if (scrollBars) {
+        SetWindowLongPtrA(control.Window, GWL_STYLE, create.style & ~scrollBars);
+        SetWindowPos(control.Window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     RECT area;
     GetClientRect(control.Window, &area);
     HWND editor = CreateWindowExA(0, RICHEDIT_CLASSA, "", style, 0, 0, area.right, area.bottom, control.Window,
                                   reinterpret_cast<HMENU>(1), create.hInstance, nullptr);
     if (!editor)
         return nullptr;
-    if (scrollBars) {
-        SetWindowLongPtrA(control.Window, GWL_STYLE, create.style & ~scrollBars);
-        SetWindowPos(control.Window, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     // No limit but memory: a long document is never cut.
     SendMessageA(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     // Lines wrap at the window's edge unless the text scrolls sideways.

@@ -326,11 +326,11 @@ bool WriteFileWhole(const char* target, const void* bytes, std::size_t length)
         return false;
     TFile file;
     string side;
-    if (!CreateBeside(target, file, side))
+    if (!CreateOwnFile(DirectoryOf(target), BesidePrefix, file, side))
         return false;
     bool written = file.Write(bytes, length) == length && file.Flush();
     written = file.Close() && written;
-    if (written && platform::MoveOver(side.c_str(), target))
+    if (written && ReplaceWith(side.c_str(), target))
         return true;
     platform::RemoveFile(side.c_str());
     return false;

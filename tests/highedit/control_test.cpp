@@ -128,6 +128,22 @@ protected:
         Pump();
     }
 
+    // Prints the document and reads the printed words back, in their
+    // order, page by page; the job is named after the document's file.
+    std::vector<Word> PrintAndRead(const std::string& job)
+    {
+        EXPECT_EQ(Send(HEM_PRINT, 7), TRUE);
+        const std::string pdf = WaitForPdf(job);
+        EXPECT_FALSE(pdf.empty()) << "no PDF in " << PdfDirectory();
+        return pdf.empty() ? std::vector<Word>{} : ReadPdfWords(pdf);
+    }
+    std::vector<Word> PrintText(const char* name, const std::string& text)
+    {
+        const std::string job = UniqueTitle(name);
+        EXPECT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
+        return PrintAndRead(job);
+    }
+
     void Shot(const char* name)
     {
         RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -288,6 +304,12 @@ TEST_F(Control, SavingOverAFileAsksTheParentFirst)
     Log = {};
     EXPECT_EQ(Save(HEM_SAVEHED, temp.Path("fehlt\\neu.hed")), FALSE);
     EXPECT_EQ(Log.Codes, std::vector<WORD>{HEN_WRITEERROR});
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(temp.Path("~*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing left beside the files: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
 
 TEST_F(Control, TypedTextTakesACharacterFormatOnTheSelection)
@@ -446,6 +468,27 @@ TEST_F(Control, ClicksInTheTextReachTheControlWindowFirst)
     SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Clicks.Old));
 }
 
+TEST_F(Control, TheTextFillsTheControlWithItsScrollBar)
+{
+    RECT area, text;
+    GetClientRect(control, &area);
+    GetWindowRect(editor, &text);
+    EXPECT_EQ(text.right - text.left, area.right) << "no room left where the control's own bar was";
+    EXPECT_EQ(text.bottom - text.top, area.bottom);
+    std::string lines;
+    for (int line = 1; line <= 40; ++line)
+        lines += "Zeile " + std::to_string(line) + "\r\n";
+    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write("lang.txt", lines)), TRUE);
+    Pump();
+    SCROLLINFO bar{sizeof bar, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(editor, SB_VERT, &bar));
+    EXPECT_GT(bar.nMax - bar.nMin + 1, int(bar.nPage)) << "the text is longer than the window";
+    SendMessageA(editor, WM_VSCROLL, SB_PAGEDOWN, 0);
+    Pump();
+    EXPECT_GT(SendMessageA(editor, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    Shot("highedit-scrolled");
+}
+
 TEST_F(Control, NewDocumentEmptiesTheControl)
 {
     ASSERT_EQ(Load(HEM_LOADRTF, Fixture("Brief.rtf")), TRUE);
@@ -458,13 +501,6 @@ TEST_F(Control, NewDocumentEmptiesTheControl)
     EXPECT_STREQ(FormatAt(0, 1).szFaceName, "Arial");
 }
 
-// The printed words in their order, page by page.
-std::vector<Word> PrintAndRead(const std::string& job)
-{
-    const std::string pdf = WaitForPdf(job);
-    EXPECT_FALSE(pdf.empty()) << "no PDF in " << PdfDirectory();
-    return pdf.empty() ? std::vector<Word>{} : ReadPdfWords(pdf);
-}
 
 TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
 {
@@ -472,9 +508,11 @@ TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
     const std::string path = temp.Path(job + ".rtf");
     CopyFileA(Fixture("Brief.rtf").c_str(), path.c_str(), FALSE);
     ASSERT_EQ(Load(HEM_LOADRTF, path), TRUE);
-    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
-    EXPECT_TRUE(Log.Codes.empty());
+    FormatAt(5, 13);
     const std::vector<Word> words = PrintAndRead(job);
+    EXPECT_TRUE(Log.Codes.empty());
+    EXPECT_EQ(Selection().cpMin, 5) << "printing reads the formats, the selection stays";
+    EXPECT_EQ(Selection().cpMax, 13);
     ASSERT_GE(words.size(), 3u);
     EXPECT_EQ(words[0].text, "Sehr");
     EXPECT_EQ(words[1].text, "geehrter");
@@ -484,15 +522,29 @@ TEST_F(Control, PrintsTheWholeDocumentOnTheDefaultPrinter)
     EXPECT_NEAR(words[0].y, 70.9, 6);
 }
 
+TEST_F(Control, AnotherProgramsTablePrintsCellByCell)
+{
+    const std::string job = UniqueTitle("Tabelle");
+    const std::string path = temp.Path(job + ".rtf");
+    CopyFileA((std::string(KX_TESTDATA) + "/rtf/table.rtf").c_str(), path.c_str(), FALSE);
+    ASSERT_EQ(Load(HEM_LOADRTF, path), TRUE);
+    const std::vector<Word> words = PrintAndRead(job);
+    std::vector<std::string> texts;
+    for (const Word& word : words)
+        texts.push_back(word.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "C", "1.01", "2.02", "3.03"}));
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_LT(words[0].x, words[1].x);
+    EXPECT_LT(words[1].x, words[2].x);
+    EXPECT_GT(words[3].y, words[0].y) << "one row under the other";
+}
+
 TEST_F(Control, ALongDocumentGoesOnAsManyPagesAsItNeeds)
 {
     std::string text;
     for (int line = 1; line <= 80; ++line)
         text += "Zeile " + std::to_string(line) + "\r\n";
-    const std::string job = UniqueTitle("Lang");
-    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
-    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
-    const std::vector<Word> words = PrintAndRead(job);
+    const std::vector<Word> words = PrintText("Lang", text);
     ASSERT_EQ(words.size(), 160u) << "every line once";
     EXPECT_EQ(words[1].text, "1");
     EXPECT_EQ(words.back().text, "80");
@@ -507,10 +559,7 @@ TEST_F(Control, ALongParagraphWrapsWithinTheMargins)
     std::string text;
     for (int word = 1; word <= 60; ++word)
         text += "Wort" + std::to_string(word) + " ";
-    const std::string job = UniqueTitle("Absatz");
-    ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
-    ASSERT_EQ(Send(HEM_PRINT, 7), TRUE);
-    const std::vector<Word> words = PrintAndRead(job);
+    const std::vector<Word> words = PrintText("Absatz", text);
     ASSERT_EQ(words.size(), 60u);
     std::vector<double> lines;
     for (size_t i = 0; i < words.size(); ++i) {
