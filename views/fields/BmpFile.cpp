@@ -1,16 +1,18 @@
 #include "views/fields/BmpFile.h"
+#include "storage/utils/FileUtils.h"
 #include "support/ByteOrder.h"
-#include "views/fields/ReplaceFile.h"
+
+#include <cstring>
+#include <vector>
 
 bool WriteBmpFile(const TDib& dib, const char* path)
 {
     if (!dib.IsOk())
         return false;
-    return ReplaceFileWhole(path, [&dib](TFile& file) {
-        std::uint8_t head[BmpFileHeaderSize] = {'B', 'M'};
-        PutU32(head + 2, BmpFileHeaderSize + dib.Block().Size());
-        PutU32(head + 10, BmpFileHeaderSize + dib.PixelOffset());
-        return file.Write(head, sizeof head) == sizeof head &&
-               file.Write(dib.Block().Data(), dib.Block().Size()) == dib.Block().Size();
-    });
+    std::vector<std::uint8_t> bytes(BmpFileHeaderSize + dib.Block().Size());
+    bytes[0] = 'B', bytes[1] = 'M';
+    PutU32(bytes.data() + 2, std::uint32_t(bytes.size()));
+    PutU32(bytes.data() + 10, BmpFileHeaderSize + dib.PixelOffset());
+    std::memcpy(bytes.data() + BmpFileHeaderSize, dib.Block().Data(), dib.Block().Size());
+    return WriteFileWhole(path, bytes.data(), bytes.size());
 }

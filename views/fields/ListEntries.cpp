@@ -1,7 +1,6 @@
 #include "views/fields/ListEntries.h"
-#include "storage/utils/FileUtilsPlatform.h"
+#include "storage/utils/FileUtils.h"
 #include "support/TFile.h"
-#include "views/fields/ReplaceFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,7 +80,7 @@ string TListEntries::JoinedText() const
 
 bool TListEntries::Append(const string& entry, const char* path, bool sorted)
 {
-    if (!path || !*path || (!loaded_ && platform::PathExists(path)))
+    if (!path || !*path || (!loaded_ && FileExists(path)))
         return false;
     string cleanEntry;
     for (char c : entry.str())
@@ -91,8 +90,5 @@ bool TListEntries::Append(const string& entry, const char* path, bool sorted)
     if (!entries_.empty())
         text += "\r\n";
     text += cleanEntry;
-    const bool written = ReplaceFileWhole(path, [&text](TFile& file) {
-        return file.Write(text.c_str(), text.length()) == text.length();
-    });
-    return written && Read(path, sorted);
+    return WriteFileWhole(path, text.c_str(), text.length()) && Read(path, sorted);
 }

@@ -6,7 +6,6 @@ kx_library(kx_views_fields
     ${CMAKE_CURRENT_LIST_DIR}/ListEntries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeSeam.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BmpFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ReplaceFile.cpp
   WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/win32/FieldView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/FieldViewPicture.cpp
