@@ -254,6 +254,15 @@ TEST(GifBlocks, OrderAndRefusals)
     cut.blocks.resize(cut.blocks.size() - 2);
     EXPECT_EQ(Decode(cut).code, ImageReadError);
 
+    // A sub-block cut short by the end of the file gives none of its bytes,
+    // not even the end code that stands in them.
+    GifBuilder shortBlock;
+    shortBlock.Image(0, 0, 1, 1, 0, 2, {});
+    shortBlock.blocks.back() = 10;
+    const std::vector<uint8_t> codes = PackCodes({{4, 3}, {1, 3}, {5, 3}});
+    shortBlock.blocks.insert(shortBlock.blocks.end(), codes.begin(), codes.end());
+    EXPECT_EQ(Decode(shortBlock).code, ImageReadError);
+
     // The pixel buffer holds one byte per pixel of the image, however small
     // the screen: an image of 65535 x 65535 needs more than any block.
     GifBuilder huge;
