@@ -22,7 +22,9 @@ mkdir -p "$logs" "$shots"
 started=""
 stop_started() {
   trap - EXIT INT TERM
+  # The program and Wine's own processes go before their display does.
   wineserver -k >/dev/null 2>&1 || true
+  timeout 10 wineserver -w >/dev/null 2>&1 || true
   for pid in $started; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
@@ -45,7 +47,7 @@ x11vnc -display "$DISPLAY" -localhost -rfbport "$port" -forever -shared -nopw \
   >"$logs/run-vnc.log" 2>&1 &
 started="$started $!"
 
-"$here/tools/wine-run.sh" "$program" "$@" &
+"$here/tools/wine-run.sh" "$program" "$@" >"$logs/run-wine.log" 2>&1 &
 app=$!
 
 shot="$shots/make-run.png"
