@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "image/LoadPicture.h"
+#include "tests/support/TempDir.h"
 
 #include <gif_lib.h>
 #include <spawn.h>
@@ -100,11 +101,14 @@ const Picture kPictures[] = {
     {"PCD", "", "PICTURE.PCD", Peer::None},
 };
 
+// The pictures, in a directory of this run's own (removed at the end), so
+// that benchmarks of other checkouts running at the same time never write
+// over them.
 const fs::path& Directory()
 {
+    static const TempDir scratch;
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "kx_bench_image";
-        fs::create_directories(d);
+        const fs::path d = scratch.Path();
         const std::string source = (d / "source.png").string();
         std::system(("convert -size 2000x1500 -seed 7 plasma:fractal " + source).c_str());
         for (const Picture& p : kPictures) {
