@@ -37,7 +37,7 @@ public:
     LzwStrings(uint8_t* output, uint32_t capacity) : output_(output), capacity_(capacity)
     {
         for (int c = 0; c < 256; ++c) {
-            from_[c] = SingleBytes() + c;
+            from_[c] = SingleBytes.byte + c;
             length_[c] = 1;
         }
     }
@@ -120,21 +120,16 @@ public:
     }
 
 private:
-    static const uint8_t* SingleBytes()
-    {
-        // Room behind the last byte for a piece of 8 read from it.
-        static const struct Table {
-            uint8_t bytes[256 + 8];
-            Table()
-            {
-                for (int c = 0; c < 256; ++c)
-                    bytes[c] = uint8_t(c);
-                for (int c = 256; c < 264; ++c)
-                    bytes[c] = 0;
-            }
-        } table;
-        return table.bytes;
-    }
+    // The single bytes, with room behind the last one for a piece of 8.
+    struct Bytes {
+        uint8_t byte[256 + 8];
+    };
+    static constexpr Bytes SingleBytes = [] {
+        Bytes b{};
+        for (int c = 0; c < 256; ++c)
+            b.byte[c] = uint8_t(c);
+        return b;
+    }();
 
     uint32_t Stored(uint64_t written) const { return written < capacity_ ? uint32_t(written) : capacity_; }
     Stop Finish(uint64_t written, Stop stop)
