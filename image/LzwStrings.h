@@ -34,13 +34,7 @@ public:
         OutputFull,  // the capacity is reached (only when asked to stop there)
     };
 
-    LzwStrings(uint8_t* output, uint32_t capacity) : output_(output), capacity_(capacity)
-    {
-        for (int c = 0; c < 256; ++c) {
-            from_[c] = SingleBytes.byte + c;
-            length_[c] = 1;
-        }
-    }
+    LzwStrings(uint8_t* output, uint32_t capacity) : output_(output), capacity_(capacity) {}
 
     // Bytes of output so far, stored or not; those stored.
     uint64_t Written() const { return written_; }
@@ -62,6 +56,12 @@ public:
         int codeSize = minimumCodeSize + 1;
         int next = clear + 2;
         bool afterClear = true;
+        // The codes below the clear code are single bytes; from a minimum
+        // code size of 9 on, those of 256 and above stand for their low byte.
+        for (int c = 0; c < clear; ++c) {
+            from_[c] = SingleBytes.byte + (c & 0xFF);
+            length_[c] = 1;
+        }
 
         for (;;) {
             if (StopWhenFull && written >= capacity)

@@ -345,6 +345,8 @@ TEST(GifLzw, Cases)
         // Mended: indices wider than the bitmap are cut to its bit count.
         {"index 3 in a 1-bit bitmap", 2, 2, PackCodes({{4, 3}, {3, 3}, {2, 3}, {5, 3}}), ImageOk, {1, 0}},
         {"more pixels than the image", 1, 2, PackCodes({{4, 3}, {1, 3}, {1, 3}, {1, 3}, {5, 3}}), ImageOk, {1}},
+        {"minimum code size 9: the codes from 256 on stand for their low byte", 4, 9,
+         PackCodes({{512, 10}, {257, 10}, {257, 10}, {514, 10}, {513, 10}}), ImageOk, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
