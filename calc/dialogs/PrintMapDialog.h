@@ -14,7 +14,7 @@ class TPrintData;
 class TKLXPrintMapDialog : public TKLXMapDialog {
 public:
     static constexpr int ResourceId = 1700;
-    static constexpr std::int16_t HelpTopic = 1230;
+    static constexpr std::int16_t HelpTopic = LayoutHelpTopic;
 
     // list: of type 1 (print), 3 (export) or 4 (clipboard layouts).
     TKLXPrintMapDialog(TWindow* parent, TKLXFileDataManager& manager, TKLXMapFile& list, TModule* module = nullptr);

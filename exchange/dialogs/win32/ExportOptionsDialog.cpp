@@ -1,18 +1,17 @@
 #include "exchange/dialogs/win32/ExportOptionsDialog.h"
 
+#include "exchange/dialogs/win32/OptionControls.h"
 #include "storage/utils/ResString.h"
 #include "storage/utils/win32/HelpButton.h"
 
 namespace {
-
-constexpr std::int16_t kHelpTopic = 1230;
 
 // The format box's items in their order: string id (item data) and format bit.
 struct FormatItem {
     std::uint16_t stringId;
     std::uint32_t bit;
 };
-enum { ItemRtf, ItemDbase, ItemDocument, ItemText };
+enum { ItemRtf, ItemDbase, ItemDocument, ItemTextFile };
 constexpr FormatItem kFormats[] = {
     {2400, TPrintData::ExportRtf},       // "RTF"
     {2401, TPrintData::ExportDbase},     // "dBase"
@@ -33,7 +32,7 @@ TOptExportDialog::TOptExportDialog(TWindow* parent, TPrintData& layout, TModule*
     Format = new TComboBox(this, 101);
     Oem = new TCheckBox(this, 102);
     DatesAsText = new TCheckBox(this, 103);
-    new THelpButton(this, kHelpTopic);
+    new THelpButton(this, LayoutHelpTopic);
 }
 
 // With several format bits set the last of them in the box's order is
@@ -61,7 +60,7 @@ void TOptExportDialog::CbnSelChangeFormat()
     if (item == PreviousFormat)
         return;
     PreviousFormat = std::int16_t(item);
-    if (item == ItemText) {
+    if (item == ItemTextFile) {
         Oem->SetCheck(false);
     } else if (item == ItemDbase) {
         Oem->SetCheck(true);

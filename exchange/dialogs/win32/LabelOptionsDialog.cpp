@@ -8,14 +8,8 @@
 
 namespace {
 
-constexpr std::int16_t kHelpTopic = 1230;
-constexpr unsigned kMillimetreChars = 5;
 constexpr unsigned kCountChars = 2;
 
-struct MillimetreEdit {
-    int id;
-    float TPrintData::*member;
-};
 constexpr MillimetreEdit kMillimetres[] = {
     {101, &TPrintData::LabelWidth},     {102, &TPrintData::LabelHeight},
     {103, &TPrintData::LabelTopMargin}, {104, &TPrintData::LabelLeftMargin},
@@ -39,19 +33,17 @@ TEtikettOptDialog::TEtikettOptDialog(TWindow* parent, TPrintData& layout, int po
       Position(std::clamp(position, 0, TPrintData::kSlots - 1)), Font(layout.LineFonts[Position])
 {
     // The gaps get the millimetre filter too: a letter there would only ever store 0.
-    for (const MillimetreEdit& e : kMillimetres)
-        LimitedEdit(this, e.id, kMillimetreChars, MillimetreFilter);
+    MakeMillimetreEdits(this, kMillimetres);
     for (const CountEdit& e : kCounts)
         LimitedEdit(this, e.id, kCountChars, CountFilter);
     Alignment = new TAlignmentBox(this);
-    new THelpButton(this, kHelpTopic);
+    new THelpButton(this, LayoutHelpTopic);
 }
 
 void TEtikettOptDialog::SetupWindow()
 {
     TDialog::SetupWindow();
-    for (const MillimetreEdit& e : kMillimetres)
-        SetDlgItemTextA(GetHandle(), e.id, MillimetreText(Layout.*e.member).c_str());
+    ShowMillimetres(GetHandle(), kMillimetres, Layout);
     for (const CountEdit& e : kCounts)
         SetDlgItemTextA(GetHandle(), e.id, CountText(Layout.*e.member).c_str());
     Alignment->Show(Layout.FieldAlign[Position]);
@@ -66,8 +58,7 @@ void TEtikettOptDialog::CmOk()
 {
     if (!CanClose())
         return;
-    for (const MillimetreEdit& e : kMillimetres)
-        Layout.*e.member = ReadMillimetres(ItemText(GetHandle(), e.id));
+    TakeMillimetres(GetHandle(), kMillimetres, Layout);
     for (const CountEdit& e : kCounts)
         Layout.*e.member = ReadCount(ItemText(GetHandle(), e.id));
     Alignment->Take(Layout.FieldAlign[Position]);

@@ -1,5 +1,6 @@
 #include "exchange/dialogs/win32/OptionControls.h"
 
+#include "exchange/dialogs/OptionNumbers.h"
 #include "storage/documents/DataManager.h"
 #include "storage/text/StoredForms.h"
 #include "storage/utils/ResString.h"
@@ -17,6 +18,24 @@ TEdit* LimitedEdit(TWindow* dialog, int id, unsigned characters, const char* fil
     if (filter)
         edit->SetValidator(new TFilterValidator(filter));
     return edit;
+}
+
+void MakeMillimetreEdits(TWindow* dialog, std::span<const MillimetreEdit> edits)
+{
+    for (const MillimetreEdit& e : edits)
+        LimitedEdit(dialog, e.id, MillimetreChars, MillimetreFilter);
+}
+
+void ShowMillimetres(HWND dialog, std::span<const MillimetreEdit> edits, const TPrintData& layout)
+{
+    for (const MillimetreEdit& e : edits)
+        SetDlgItemTextA(dialog, e.id, MillimetreText(layout.*e.member).c_str());
+}
+
+void TakeMillimetres(HWND dialog, std::span<const MillimetreEdit> edits, TPrintData& layout)
+{
+    for (const MillimetreEdit& e : edits)
+        layout.*e.member = ReadMillimetres(ItemText(dialog, e.id));
 }
 
 void TAlignmentBox::Show(std::uint8_t alignment) const

@@ -4,16 +4,33 @@
 #pragma once
 
 #include "framework/Control.h"
+#include "storage/lists/PrintData.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TKLXFileDataManager;
 
-// The characters a millimetre edit takes.
+// The help topic of layouts and their options.
+inline constexpr std::int16_t LayoutHelpTopic = 1230;
+
+// The characters a millimetre edit takes, and how many.
 inline constexpr char MillimetreFilter[] = "0-9.";
+inline constexpr unsigned MillimetreChars = 5;
 // Counts: every digit, so that 10, 20 or 30 labels can be typed.
 inline constexpr char CountFilter[] = "0-9";
+
+// An edit that shows one millimetre member of a layout.
+struct MillimetreEdit {
+    int id;
+    float TPrintData::*member;
+};
+// The edits of the dialog, five characters of the millimetre filter each.
+void MakeMillimetreEdits(TWindow* dialog, std::span<const MillimetreEdit> edits);
+// The layout's values into the edits ("%.2f"), and the edits' texts back.
+void ShowMillimetres(HWND dialog, std::span<const MillimetreEdit> edits, const TPrintData& layout);
+void TakeMillimetres(HWND dialog, std::span<const MillimetreEdit> edits, TPrintData& layout);
 
 // An edit of the dialog taking at most `characters` characters, of the
 // filter's set when one is given.

@@ -1,19 +1,12 @@
 #include "exchange/dialogs/win32/PageSetupDialog.h"
 
 #include "app/CommonDialogs.h"
-#include "exchange/dialogs/OptionNumbers.h"
 #include "exchange/dialogs/win32/OptionControls.h"
 
 namespace {
 
 constexpr unsigned kTitleChars = 31;
-constexpr unsigned kMillimetreChars = 5;
-
-struct MarginEdit {
-    int id;
-    float TPrintData::*member;
-};
-constexpr MarginEdit kMargins[] = {
+constexpr MillimetreEdit kMargins[] = {
     {7801, &TPrintData::MarginLeft}, {7802, &TPrintData::MarginRight},
     {7800, &TPrintData::MarginTop},  {7803, &TPrintData::MarginBottom},
 };
@@ -54,8 +47,7 @@ TDruckDialog::TDruckDialog(TWindow* parent, TPrintData& layout, TModule* module)
     PageTitle = LimitedEdit(this, 7805, kTitleChars);
     ShowTitle = new TCheckBox(this, 7812);
     ShowPageNumber = new TCheckBox(this, 7813);
-    for (const MarginEdit& e : kMargins)
-        LimitedEdit(this, e.id, kMillimetreChars, MillimetreFilter);
+    MakeMillimetreEdits(this, kMargins);
 }
 
 void TDruckDialog::SetupWindow()
@@ -66,8 +58,7 @@ void TDruckDialog::SetupWindow()
 
 void TDruckDialog::TransferToControls()
 {
-    for (const MarginEdit& e : kMargins)
-        SetDlgItemTextA(GetHandle(), e.id, MillimetreText(Working.get()->*e.member).c_str());
+    ShowMillimetres(GetHandle(), kMargins, *Working);
     PageTitle->SetText(Working->PageTitle);
     ShowAlignment(GetHandle(), kTitleRadios, Working->TitleAlign);
     ShowAlignment(GetHandle(), kPageNumberRadios, Working->PageNumberAlign);
@@ -77,10 +68,8 @@ void TDruckDialog::TransferToControls()
 
 void TDruckDialog::TransferFromControls()
 {
-    for (const MarginEdit& e : kMargins) {
-        Working.get()->*e.member = ReadMillimetres(ItemText(GetHandle(), e.id));
-        SetDlgItemTextA(GetHandle(), e.id, MillimetreText(Working.get()->*e.member).c_str());
-    }
+    TakeMillimetres(GetHandle(), kMargins, *Working);
+    ShowMillimetres(GetHandle(), kMargins, *Working);
     Working->SetPageTitle(PageTitle->GetText().c_str());
     TakeAlignment(GetHandle(), kTitleRadios, Working->TitleAlign);
     TakeAlignment(GetHandle(), kPageNumberRadios, Working->PageNumberAlign);

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::int16_t kHelpTopic = 1230;
-constexpr unsigned kMillimetreChars = 5;
-
 } // namespace
 
 KX_DEFINE_RESPONSE_TABLE(TTabelleOptDialog, TDialog,
@@ -19,12 +16,12 @@ KX_DEFINE_RESPONSE_TABLE(TTabelleOptDialog, TDialog,
 TTabelleOptDialog::TTabelleOptDialog(TWindow* parent, TPrintData& layout, int position, TModule* module)
     : TDialog(parent, ResourceId, module), Layout(layout), Position(std::clamp(position, 0, TPrintData::kSlots - 1))
 {
-    Width = LimitedEdit(this, 101, kMillimetreChars, MillimetreFilter);
-    Height = LimitedEdit(this, 102, kMillimetreChars, MillimetreFilter);
+    Width = LimitedEdit(this, 101, MillimetreChars, MillimetreFilter);
+    Height = LimitedEdit(this, 102, MillimetreChars, MillimetreFilter);
     AutoWidth = new TCheckBox(this, 103);
     AutoHeight = new TCheckBox(this, 104);
     Alignment = new TAlignmentBox(this);
-    new THelpButton(this, kHelpTopic);
+    new THelpButton(this, LayoutHelpTopic);
 }
 
 // The edits start as their boxes say, not enabled whatever the boxes show.
