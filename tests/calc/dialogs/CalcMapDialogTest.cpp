@@ -368,4 +368,36 @@ TEST_F(CalcDialog, SavedQueriesHaveTheirOwnList)
               (std::vector<Stored>{{"Meier", "", "Name = \"Meier\";"}}));
 }
 
+// The search dialog's "Suche sichern" drives the dialog without showing it:
+// a title and AddEntry, the texts and the focus moves through them, OK.
+TEST_F(CalcDialog, ADialogDrivenWithoutBeingShownSavesAQuery)
+{
+    auto save = [&](const char* title, const char* statement, const char* description) {
+        TKLXCalcMapDialog dialog(&parent, *manager, List(Lists::QueryList), 0);
+        EXPECT_TRUE(dialog.Create());
+        HWND d = dialog.GetHandle();
+        SetDlgItemTextA(d, IdTitle, title);
+        bool added = dialog.AddEntry();
+        if (added) {
+            SetDlgItemTextA(d, IdStatement, statement);
+            SetDlgItemTextA(d, IdDescription, description);
+            SetFocus(GetDlgItem(d, IdStatement));
+            SetFocus(GetDlgItem(d, IdDescription));
+            SetFocus(d);
+            dialog.CmOk();
+        }
+        if (dialog.GetHandle())
+            dialog.Destroy();
+        return added;
+    };
+    EXPECT_TRUE(save("Meier", "Name = \"Meier\";", "alle Meier"));
+    EXPECT_FALSE(save("Meier", "Name = \"Huber\";", "nicht gesichert")) << "a title that exists stops the drive";
+    EXPECT_FALSE(save("", "Name;", "ohne Titel"));
+    EXPECT_EQ(messages, (std::vector<Seen>{{"Der Titel existiert bereits!", kTitle}, {"Ung\xFCltiger Titel!", kTitle}}));
+    EXPECT_EQ(ReadStored(WorkListFile(Lists::QueryList)).entries,
+              (std::vector<Stored>{{"Meier", "alle Meier", "Name = \"Meier\";"}, {"Neu1", "", ""}}))
+        << "the other query is not overwritten";
+    EXPECT_EQ(List(Lists::QueryList).WorkEntry.Title, "Meier");
+}
+
 } // namespace

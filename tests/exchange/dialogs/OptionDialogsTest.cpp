@@ -87,6 +87,19 @@ TEST_F(OptionDialogs, LabelCountsTakeEveryDigitAndMillimetresOnlyDigitsAndThePoi
     EXPECT_EQ(layout.FieldAlign[4], 0);
 }
 
+TEST_F(OptionDialogs, TheLabelFontOfAPositionChangesOnlyOnOk)
+{
+    const TFontData before = layout.LineFonts[4];
+    for (int end : {IDCANCEL, IDOK}) {
+        EXPECT_EQ(Run<TEtikettOptDialog>([end](HWND d) {
+            Press(d, 108);   // the font dialog, confirmed
+            Press(d, end);
+        }, layout, 4), end);
+        EXPECT_EQ(layout.LineFonts[4].Flags == before.Flags, end == IDCANCEL) << end;
+    }
+    EXPECT_EQ(layout.LineFonts[3].Flags, before.Flags) << "only the position's font";
+}
+
 TEST_F(OptionDialogs, APastedTextTheFilterRefusesKeepsTheDialogOpenAndStoresNothing)
 {
     const Bytes before = Stored(layout);
