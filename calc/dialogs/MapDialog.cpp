@@ -57,7 +57,9 @@ TKLXMapDialog::~TKLXMapDialog()
     List.Changed = 0;
 }
 
-// A missing or unreadable list file starts the list empty, with one new entry.
+// A missing or unreadable list file starts the list empty, with one new
+// entry for the user; a dialog that is driven without being shown adds its
+// own entry and gets none of its own.
 void TKLXMapDialog::SetupWindow()
 {
     TDialog::SetupWindow();
@@ -65,7 +67,7 @@ void TKLXMapDialog::SetupWindow()
     List.Read();
     List.FillListBox(*this);
     UpdateButtons();
-    if (List.Count() == 0)
+    if (List.Count() == 0 && IsModal())
         CmNew();
     PreviousSelection = std::int16_t(Entries->GetSelIndex());
 }

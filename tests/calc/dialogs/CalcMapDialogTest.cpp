@@ -395,8 +395,8 @@ TEST_F(CalcDialog, ADialogDrivenWithoutBeingShownSavesAQuery)
     EXPECT_FALSE(save("", "Name;", "ohne Titel"));
     EXPECT_EQ(messages, (std::vector<Seen>{{"Der Titel existiert bereits!", kTitle}, {"Ung\xFCltiger Titel!", kTitle}}));
     EXPECT_EQ(ReadStored(WorkListFile(Lists::QueryList)).entries,
-              (std::vector<Stored>{{"Meier", "alle Meier", "Name = \"Meier\";"}, {"Neu1", "", ""}}))
-        << "the other query is not overwritten";
+              (std::vector<Stored>{{"Meier", "alle Meier", "Name = \"Meier\";"}}))
+        << "the other query is not overwritten, and no empty entry is added";
     EXPECT_EQ(List(Lists::QueryList).WorkEntry.Title, "Meier");
 }
 
