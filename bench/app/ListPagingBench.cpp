@@ -2,6 +2,7 @@
 // Text, a Zahl and a Datum field: every page reads what the list's painter
 // asks of its data source for each shown row (validity, mark, the three
 // cells) and the status line's row title. One iteration is one page.
+#include "bench/app/BenchRecords.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 #include "tests/common/ScratchDirectory.h"
@@ -9,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,24 +34,8 @@ TBenchDocument& Document()
         TKLXFileDataManager& m = made->Manager;
         if (!m.Open(nullptr))
             std::abort();
-        const std::uint16_t types[] = {FieldText, FieldNumber, FieldDate};
-        for (int f = 0; f < kColumns; ++f) {
-            m.Head.Layouts[f].InUse = 1;
-            m.Head.Layouts[f].Type = types[f];
-        }
+        AppendBenchRecords(m, kRecords);
         m.Head.Header.ListColumnCount = kColumns;
-        char text[32];
-        for (std::uint32_t i = 0; i < std::uint32_t(kRecords); ++i) {
-            std::snprintf(text, sizeof text, "Name%010u", i * 2654435761u);
-            m.Values[0].Text = text;
-            std::snprintf(text, sizeof text, "%u.%02u", i % 100000, i % 100);
-            m.Values[1].Text = text;
-            std::snprintf(text, sizeof text, "%u.%u.%u", 1 + i % 28, 1 + i % 12, 1950 + i % 70);
-            m.Values[2].Text = text;
-            std::int32_t position = 0;
-            if (m.AppendRecordEx(position, false) != TKLXFileDataManager::AppendResult::Appended)
-                std::abort();
-        }
         return made;
     }();
     return *document;

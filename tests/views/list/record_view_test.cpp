@@ -79,6 +79,17 @@ protected:
     {
         return (GetMenuState(GetMenu(Main()), 129, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
+    // The program on a new document of that many records, its list shown.
+    void ShowList(int records)
+    {
+        path = MakeListBook(records);
+        Start(path.c_str());
+        PumpFor(200);
+        ASSERT_NE(View(), nullptr);
+        Command(129);
+        PumpFor(100);
+        ASSERT_NE(List(), nullptr);
+    }
     // A click on the row of a shown record, as the mouse gives it.
     void ClickRecord(std::int32_t record)
     {
@@ -89,17 +100,13 @@ protected:
         SendMessageA(List()->GetHandle(), WM_LBUTTONUP, 0, at);
         app->PumpWaitingMessages();
     }
+
+    std::string path;
 };
 
 TEST_F(FloatingList, FollowsTheRecordViewAndMovesItOnAPick)
 {
-    const std::string path = MakeListBook(8);
-    Start(path.c_str());
-    PumpFor(200);
-    ASSERT_NE(View(), nullptr);
-    Command(129);
-    PumpFor(100);
-    ASSERT_NE(List(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowList(8));
     EXPECT_EQ(Caption(List()->GetHandle()), "Gehezu-Liste");
     EXPECT_TRUE(Checked());
     EXPECT_EQ(List()->GetManager()->Current, 0);
@@ -124,13 +131,7 @@ TEST_F(FloatingList, FollowsTheRecordViewAndMovesItOnAPick)
 // record picked is still the one the user saw in the list.
 TEST_F(FloatingList, APickAfterAnEditShowsTheRecordPicked)
 {
-    const std::string path = MakeListBook(8);
-    Start(path.c_str());
-    PumpFor(200);
-    ASSERT_NE(View(), nullptr);
-    Command(129);
-    PumpFor(100);
-    ASSERT_NE(List(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowList(8));
     Command(114);
     ASSERT_EQ(View()->CurrentRecord, 1);
     DialogAnswers::TypeText(GetDlgItem(View()->GetHandle(), FieldViewIdBase + 0), "Zander");
@@ -142,13 +143,7 @@ TEST_F(FloatingList, APickAfterAnEditShowsTheRecordPicked)
 
 TEST_F(FloatingList, ItsWidthsColoursAndFontAreStoredWithTheDocument)
 {
-    const std::string path = MakeListBook(5);
-    Start(path.c_str());
-    PumpFor(200);
-    ASSERT_NE(View(), nullptr);
-    Command(129);
-    PumpFor(100);
-    ASSERT_NE(List(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowList(5));
     TListWindowManager& m = *List()->GetManager();
     const int h = m.Info->RowHeight;
     const std::int16_t rowHeight = m.Info->RowHeight;

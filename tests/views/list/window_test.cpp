@@ -341,6 +341,30 @@ TEST_F(ListInput, ColumnsSizeWithTheMouse)
     }
 }
 
+// A refused drag takes its line away where the last move drew it, also
+// when the button comes up elsewhere.
+TEST_F(ListInput, ARefusedDragLeavesNoLine)
+{
+    const int h = Info->RowHeight;
+    HWND list = List->GetHandle();
+    UpdateWindow(list);
+    auto pixel = [&](int x) {
+        HDC dc = GetDC(list);
+        const COLORREF colour = GetPixel(dc, x, h / 2);
+        ReleaseDC(list, dc);
+        return colour;
+    };
+    const COLORREF at2 = pixel(2), at3 = pixel(3);
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, h / 2));
+    ASSERT_TRUE(Manager().Dragging);
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, h / 2));
+    EXPECT_NE(pixel(3), at3) << "the line follows the mouse";
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(2, h / 2));
+    EXPECT_EQ(Stored.ColumnWidth[0], 80);
+    EXPECT_EQ(pixel(3), at3);
+    EXPECT_EQ(pixel(2), at2);
+}
+
 TEST_F(ListInput, ARightDoubleClickOnATitleCyclesItsAlignment)
 {
     const int h = Info->RowHeight;
