@@ -10,6 +10,7 @@
 
 #include <dlgs.h>
 
+#include <cstring>
 #include <string>
 
 using namespace list_test;
@@ -185,6 +186,27 @@ TEST_F(ListWindowTest, AMoveForTheRecordViewShowsTheNewTitleButTellsNobody)
     EXPECT_TRUE(source.RowTitles.empty()) << "the current record again repaints nothing";
     EXPECT_TRUE(Manager().SetCurrentRecord(-1, true));
     EXPECT_EQ(Host->Notes.size(), 2u);
+}
+
+// The face name comes from the data file and may fill all its 32 bytes.
+TEST(ListAppearance, AFaceNameWithoutItsEndStillMakesAFont)
+{
+    TListWindowInfoStruct stored;
+    std::memset(stored.FontRecord.LogFont.lfFaceName, 'A', sizeof stored.FontRecord.LogFont.lfFaceName);
+    TListWindowInfo info(stored);
+    ASSERT_TRUE(info.Font && info.Font->IsValid());
+    EXPECT_LT(std::strlen(info.Font->GetLogFont().lfFaceName), sizeof stored.FontRecord.LogFont.lfFaceName);
+    EXPECT_GT(info.RowHeight, 2 * info.MarginY);
+}
+
+// 8.5 points count as 8: the row height follows whole points.
+TEST(ListAppearance, HalfPointsDoNotChangeTheRowHeight)
+{
+    TListWindowInfoStruct eight, eightAndAHalf, twelve;
+    eightAndAHalf.FontRecord.PointSize = 85;
+    twelve.FontRecord.PointSize = 120;
+    EXPECT_EQ(TListWindowInfo(eight).RowHeight, TListWindowInfo(eightAndAHalf).RowHeight);
+    EXPECT_LT(TListWindowInfo(eight).RowHeight, TListWindowInfo(twelve).RowHeight);
 }
 
 // ---- painting
