@@ -3,6 +3,8 @@
 // reorganising.
 #include "support.h"
 
+#include <functional>
+
 using namespace documents_test;
 
 namespace {
@@ -358,6 +360,56 @@ TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
     for (std::size_t i = 0; i < people.size(); ++i) {
         ASSERT_TRUE(m.ReadRecord(std::int32_t(i), false)) << i;
         ExpectValues(m, people[i]);
+    }
+}
+
+// Reorganising takes the old index's order where it can, but which records
+// go across is the file's to say: each live record exactly once, whatever
+// the elements point at.
+TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KLXSortIndex&, const std::vector<std::int32_t>&)> change;
+    } cases[] = {
+        {"an element lost", [](KLXSortIndex& index, const auto&) { ASSERT_TRUE(index.Remove(2, nullptr)); }},
+        {"an element inside a record",
+         [](KLXSortIndex& index, const auto& offsets) {
+             KLXSortStruct e;
+             ASSERT_TRUE(index.Read(0, e));
+             e.filePos = offsets[0] + 10;
+             ASSERT_TRUE(index.Replace(0, e));
+         }},
+        {"two elements on one record",
+         [](KLXSortIndex& index, const auto& offsets) {
+             KLXSortStruct e;
+             ASSERT_TRUE(index.Read(3, e));
+             e.filePos = offsets[1];
+             ASSERT_TRUE(index.Replace(3, e));
+         }},
+    };
+    const std::vector<std::string> names = {"Emil", "Anton", "Dora", "Berta", "Cäsar"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestOwner o(scratch.Path("Reorg.KLX").c_str());
+        TKLXFileDataManager r(&o);
+        ASSERT_TRUE(r.Open(nullptr));
+        SetUpAllTypes(r, "");
+        r.Head.Layouts[FieldList].Type = FieldText;
+        for (const std::string& n : names) {
+            SetValues(r, Person{n, "", "", "", "", "", "", ""});
+            std::int32_t p;
+            ASSERT_TRUE(r.AppendRecord(p, false));
+        }
+        std::vector<std::int32_t> offsets;
+        for (std::int32_t p = 0; p < r.RecordCount(); ++p) {
+            KLXSortStruct e;
+            ASSERT_TRUE(r.Index()->Read(p, e));
+            offsets.push_back(e.filePos);
+        }
+        c.change(*r.Index(), offsets);
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(NamesInOrder(r), (std::vector<std::string>{"Anton", "Berta", "Cäsar", "Dora", "Emil"}));
     }
 }
 
