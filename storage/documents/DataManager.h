@@ -27,7 +27,9 @@
 //  2. A write that fails leaves the file as it was before it (the record is
 //     cut off again), and the operation reports false.
 //  3. Reorganize builds the new data and index files beside the old ones
-//     and takes them over only when every record went across.
+//     and takes them over only when every record went across. Until then
+//     nothing reads them, so the new index may learn of a record whose
+//     block of records has not gone out yet: a failure discards both.
 #pragma once
 
 #include "storage/documents/Background.h"
