@@ -228,11 +228,12 @@ private:
         std::int32_t damaged = 0;  // records left behind, or carried without their picture
     };
     bool LostPicture(const KLXRecordHead& head, int i);
-    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts);
+    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+                          std::int32_t& damaged);
     bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
                      KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyInIndexOrder(const std::vector<std::int32_t>& starts, std::vector<bool>& carried,
-                          TReadWriteCache& batch, TFile& to, KLXSortIndex& index, ReorganizeCounts& counts);
+    bool CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch, TFile& to,
+                          KLXSortIndex& index, ReorganizeCounts& counts);
     bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                      ReorganizeCounts& counts);
     // Appends the current values to the new file through batch, a write

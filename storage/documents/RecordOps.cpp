@@ -431,10 +431,12 @@ bool TKLXFileDataManager::LostPicture(const KLXRecordHead& head, int i)
     return data_->Seek(at) && data_->Read(&flag, 1) == 1 && flag == 1;
 }
 
-// The starts of the live records between start and end, in file order;
+// The starts of the live records between start and end, in file order,
+// and how many records carry a deleted flag other than 0 and 1 (damaged);
 // false when a record there cannot be read (the copy in file order then
 // meets it) or the list cannot be held.
-bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts)
+bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+                                           std::int32_t& damaged)
 {
     try {
         for (std::int64_t at = start; at < end;) {
@@ -447,6 +449,7 @@ bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end,
                 return false;
             if (head.Deleted == 0)
                 starts.push_back(std::int32_t(at));
+            damaged += head.Deleted > 1 ? 1 : 0;
             at = next;
         }
     } catch (const std::bad_alloc&) {
@@ -479,38 +482,44 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
     return true;
 }
 
-// The live records the old index reaches, in its order: the new index then
-// grows at its end, which touches few of its nodes. Only starts the file
-// itself gives count; the first element that cannot be read ends the pass.
-bool TKLXFileDataManager::CopyInIndexOrder(const std::vector<std::int32_t>& starts, std::vector<bool>& carried,
-                                           TReadWriteCache& batch, TFile& to, KLXSortIndex& index,
-                                           ReorganizeCounts& counts)
+// The live records at starts (from LiveRecordStarts), those the old index
+// reaches first, in its order: the new index then grows at its end, which
+// touches few of its nodes. Then the others, in file order. Only starts the
+// file itself gives count, each once; the first element that cannot be
+// read ends the index's part.
+bool TKLXFileDataManager::CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch,
+                                           TFile& to, KLXSortIndex& index, ReorganizeCounts& counts)
 {
+    std::vector<bool> carried(starts.size(), false);
+    const auto carry = [&](std::size_t k) {
+        KLXRecordHead head;
+        const std::uint8_t* bytes = nullptr;
+        carried[k] = true;
+        return !HeadAt(starts[k], head, bytes) || CarryRecord(head, bytes, batch, to, index, counts);
+    };
     TProgressSteps progress;
     const std::int32_t count = index_->Count();
     for (std::int32_t position = 0; position < count; ++position) {
         KLXSortStruct element;
         if (!index_->Read(position, element))
-            return true;
+            break;
         const auto found = std::lower_bound(starts.begin(), starts.end(), element.filePos);
         const std::size_t k = std::size_t(found - starts.begin());
-        KLXRecordHead head;
-        const std::uint8_t* bytes = nullptr;
-        if (found == starts.end() || *found != element.filePos || carried[k] || !HeadAt(*found, head, bytes))
-            continue;
-        carried[k] = true;
-        if (!CarryRecord(head, bytes, batch, to, index, counts))
+        if (found != starts.end() && *found == element.filePos && !carried[k] && !carry(k))
             return false;
         progress.Show(position, count);
     }
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        if (!carried[k] && !carry(k))
+            return false;
     return true;
 }
 
 // The new file is no one's until Reorganize takes it over whole, so its
 // records go out in blocks of many: through a second block of the record
 // buffer's size, emptied whenever it is half full. Which records go across
-// is decided by the file alone: those the old index reaches first, in its
-// order, where it can be trusted; then the others, in file order.
+// is decided by the file alone; where the old index can be trusted, they go
+// in its order (CopyInIndexOrder).
 bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                                       ReorganizeCounts& counts)
 {
@@ -521,14 +530,12 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
         return false;
     batch.BeginWrite(&to);
     std::vector<std::int32_t> starts;
-    std::vector<bool> carried;
-    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, starts)) {
-        carried.assign(starts.size(), false);
-        if (!CopyInIndexOrder(starts, carried, batch, to, index, counts))
-            return false;
+    std::int32_t damaged = 0;
+    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, starts, damaged)) {
+        counts.damaged += damaged;
+        return CopyInIndexOrder(starts, batch, to, index, counts) && batch.EndWrite() && !to.Error();
     }
     TProgressSteps progress;
-    std::size_t k = 0;  // the next of the live starts
     for (std::int64_t at = start; at < end;) {
         KLXRecordHead head;
         const std::uint8_t* bytes = nullptr;
@@ -538,12 +545,11 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
         const std::int64_t next = head.ValueStart + head.ValueLength();
         if (next <= at || next > end)
             return false;
-        const bool gone = head.Deleted == 0 && k < carried.size() && starts[k] == at && carried[k++];
         // A deleted flag other than 0 and 1, or values that cannot be read:
         // the record is damaged and stays behind.
         if (head.Deleted > 1)
             ++counts.damaged;
-        else if (head.Deleted == 0 && !gone && !CarryRecord(head, bytes, batch, to, index, counts))
+        else if (head.Deleted == 0 && !CarryRecord(head, bytes, batch, to, index, counts))
             return false;
         at = next;
         progress.Show(at - start, end - start);
