@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,20 +56,23 @@ string OwnFileName(const string& dir, const char* prefix, int n)
            ".TMP";
 }
 
-// The process that made the file called name, 0 when name is none of ours.
+// The process that made the file called name (prefix, a process number,
+// "-", a counter, ".TMP"), 0 when name is none of ours.
 unsigned long OwnerOf(const std::string& name, const char* prefix)
 {
-    const std::size_t p = std::strlen(prefix);
-    const std::size_t dash = name.find('-', p);
-    auto digits = [&name](std::size_t from, std::size_t to) {
-        return to > from && std::all_of(name.begin() + std::ptrdiff_t(from), name.begin() + std::ptrdiff_t(to),
-                                        [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const std::size_t ext = name.size() >= 4 ? name.size() - 4 : 0;
-    if (name.compare(0, p, prefix) != 0 || dash == std::string::npos || dash > ext || !digits(p, dash) ||
-        !digits(dash + 1, ext) || name.compare(ext, 4, ".TMP") != 0 || dash - p > 9)
+    const std::size_t start = std::strlen(prefix);
+    const std::size_t end = name.size() >= 4 ? name.size() - 4 : 0;
+    if (end <= start || name.compare(0, start, prefix) != 0 || name.compare(end, 4, ".TMP") != 0)
         return 0;
-    return std::stoul(name.substr(p, dash - p));
+    const std::string numbers = name.substr(start, end - start);
+    const std::size_t dash = numbers.find('-');
+    auto isNumber = [](const std::string& s) {
+        return !s.empty() && s.size() <= 9 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string::npos || !isNumber(numbers.substr(0, dash)) || !isNumber(numbers.substr(dash + 1)))
+        return 0;
+    return std::stoul(numbers.substr(0, dash));
 }
 
 // Removes, once per run and directory, the files of ours in dir that no
@@ -86,11 +88,7 @@ void RemoveLeftovers(const string& dir, const char* prefix)
     }
     if (!swept.insert(std::string(prefix) + "|" + dir.str()).second)
         return;
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.is_null() ? "." : dir.str(), error))
-        names.push_back(entry.path().filename().string());
-    for (const std::string& name : names) {
+    for (const std::string& name : platform::FileNames(dir.is_null() ? "." : dir.c_str(), prefix)) {
         const unsigned long owner = OwnerOf(name, prefix);
         if (owner != 0 && owner != platform::ProcessId() && !platform::ProcessRunning(owner))
             platform::RemoveFile((dir + name.c_str()).c_str());
@@ -300,6 +298,7 @@ bool RemoveDurably(const char* path)
         return false;
     aside.Close();
     bool moved = platform::MoveOver(path, name.c_str()) && platform::SyncDirectoryOf(path);
+    platform::SetArchiveOnly(name.c_str());  // a read-only file can be moved, not deleted
     platform::RemoveFile(name.c_str());
     return moved && Done(FileStep::Removed, path);
 }

@@ -4,6 +4,9 @@
 
 #include "support/string.h"
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 bool PathExists(const char* path);
@@ -19,6 +22,8 @@ bool CopyModificationTime(const char* from, const char* to);
 // Leaves the file with the archive attribute alone (not read-only).
 bool SetArchiveOnly(const char* path);
 bool RemoveFile(const char* path);
+// The names of the files in the directory that start with prefix.
+std::vector<std::string> FileNames(const char* dir, const char* prefix);
 string CurrentDirectory();
 bool ChangeDirectory(const char* path);
 // The full path of the running program file.

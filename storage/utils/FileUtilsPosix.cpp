@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -58,6 +60,20 @@ bool SetArchiveOnly(const char* path)
 bool RemoveFile(const char* path)
 {
     return std::remove(path) == 0;
+}
+
+std::vector<std::string> FileNames(const char* dir, const char* prefix)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(dir);
+    if (!d)
+        return names;
+    const std::size_t n = std::strlen(prefix);
+    while (const dirent* entry = readdir(d))
+        if (std::strncmp(entry->d_name, prefix, n) == 0)
+            names.emplace_back(entry->d_name);
+    closedir(d);
+    return names;
 }
 
 string CurrentDirectory()

@@ -55,6 +55,24 @@ bool RemoveFile(const char* path)
     return DeleteFileA(path) != 0;
 }
 
+std::vector<std::string> FileNames(const char* dir, const char* prefix)
+{
+    std::vector<std::string> names;
+    std::string pattern = dir;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
+        pattern += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((pattern + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
 string CurrentDirectory()
 {
     char buffer[MAX_PATH];
