@@ -228,6 +228,11 @@ private:
         std::int32_t damaged = 0;  // records left behind, or carried without their picture
     };
     bool LostPicture(const KLXRecordHead& head, int i);
+    // The record at at of the records before end: as HeadAt, with where
+    // the next one starts; false too when it does not end after at and by
+    // end.
+    bool RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
+                  std::int64_t& next);
     bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
                           std::int32_t& damaged);
     bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,

@@ -431,6 +431,16 @@ bool TKLXFileDataManager::LostPicture(const KLXRecordHead& head, int i)
     return data_->Seek(at) && data_->Read(&flag, 1) == 1 && flag == 1;
 }
 
+bool TKLXFileDataManager::RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
+                                   std::int64_t& next)
+{
+    if (!HeadAt(at, head, bytes))
+        return false;
+    // A record must end after it starts and inside the old file.
+    next = head.ValueStart + head.ValueLength();
+    return next > at && next <= end;
+}
+
 // The starts of the live records between start and end, in file order,
 // and how many records carry a deleted flag other than 0 and 1 (damaged);
 // false when a record there cannot be read (the copy in file order then
@@ -439,18 +449,14 @@ bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end,
                                            std::int32_t& damaged)
 {
     try {
-        for (std::int64_t at = start; at < end;) {
+        for (std::int64_t at = start, next = 0; at < end; at = next) {
             KLXRecordHead head;
             const std::uint8_t* bytes = nullptr;
-            if (!HeadAt(at, head, bytes))
-                return false;
-            const std::int64_t next = head.ValueStart + head.ValueLength();
-            if (next <= at || next > end)
+            if (!RecordAt(at, end, head, bytes, next))
                 return false;
             if (head.Deleted == 0)
                 starts.push_back(std::int32_t(at));
             damaged += head.Deleted > 1 ? 1 : 0;
-            at = next;
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -536,14 +542,10 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
         return CopyInIndexOrder(starts, batch, to, index, counts) && batch.EndWrite() && !to.Error();
     }
     TProgressSteps progress;
-    for (std::int64_t at = start; at < end;) {
+    for (std::int64_t at = start, next = 0; at < end; at = next) {
         KLXRecordHead head;
         const std::uint8_t* bytes = nullptr;
-        if (!HeadAt(at, head, bytes))
-            return false;
-        // A record must end after it starts and inside the old file.
-        const std::int64_t next = head.ValueStart + head.ValueLength();
-        if (next <= at || next > end)
+        if (!RecordAt(at, end, head, bytes, next))
             return false;
         // A deleted flag other than 0 and 1, or values that cannot be read:
         // the record is damaged and stays behind.
@@ -551,8 +553,7 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
             ++counts.damaged;
         else if (head.Deleted == 0 && !CarryRecord(head, bytes, batch, to, index, counts))
             return false;
-        at = next;
-        progress.Show(at - start, end - start);
+        progress.Show(next - start, end - start);
     }
     return batch.EndWrite() && !to.Error();
 }

@@ -36,6 +36,18 @@ protected:
         return e.filePos;
     }
     Bytes WorkCopy() { return ReadBytes(m.Path(TKLXFileDataManager::DataWorkPath).str()); }
+    // Opens r on a new document and appends records of these names.
+    static void Fill(TKLXFileDataManager& r, const std::vector<std::string>& names)
+    {
+        ASSERT_TRUE(r.Open(nullptr));
+        SetUpAllTypes(r, "");
+        r.Head.Layouts[FieldList].Type = FieldText;
+        for (const std::string& n : names) {
+            SetValues(r, Person{n, "", "", "", "", "", "", ""});
+            std::int32_t p;
+            ASSERT_TRUE(r.AppendRecord(p, false));
+        }
+    }
 
     Scratch scratch;
     RecordingHost host;
@@ -210,7 +222,7 @@ TEST_F(Records, ReorganizingDropsDeletedRecords)
 {
     struct Case {
         const char* what;
-        std::vector<const char*> names;
+        std::vector<std::string> names;
         std::vector<int> deleted;  // positions, deleted from the last down
         std::vector<std::string> left;
     } cases[] = {
@@ -222,14 +234,7 @@ TEST_F(Records, ReorganizingDropsDeletedRecords)
         SCOPED_TRACE(c.what);
         TestOwner o(scratch.Path("Reorg.KLX").c_str());
         TKLXFileDataManager r(&o);
-        ASSERT_TRUE(r.Open(nullptr));
-        SetUpAllTypes(r, "");
-        r.Head.Layouts[FieldList].Type = FieldText;
-        for (const char* n : c.names) {
-            SetValues(r, Person{n, "", "", "", "", "", "", ""});
-            std::int32_t p;
-            ASSERT_TRUE(r.AppendRecord(p, false));
-        }
+        Fill(r, c.names);
         for (int p : c.deleted)
             ASSERT_TRUE(r.DeleteRecord(p));
         ASSERT_TRUE(r.Reorganize());
@@ -393,14 +398,7 @@ TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
         SCOPED_TRACE(c.what);
         TestOwner o(scratch.Path("Reorg.KLX").c_str());
         TKLXFileDataManager r(&o);
-        ASSERT_TRUE(r.Open(nullptr));
-        SetUpAllTypes(r, "");
-        r.Head.Layouts[FieldList].Type = FieldText;
-        for (const std::string& n : names) {
-            SetValues(r, Person{n, "", "", "", "", "", "", ""});
-            std::int32_t p;
-            ASSERT_TRUE(r.AppendRecord(p, false));
-        }
+        Fill(r, names);
         std::vector<std::int32_t> offsets;
         for (std::int32_t p = 0; p < r.RecordCount(); ++p) {
             KLXSortStruct e;
