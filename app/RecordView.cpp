@@ -1,6 +1,10 @@
 #include "app/RecordView.h"
 
+#include "app/GeneralOptionsDialog.h"
+#include "app/MemoryOptionsDialog.h"
 #include "app/ProgramObjects.h"
+#include "app/RecordSortDialog.h"
+#include "app/TabsDialog.h"
 #include "app/UserAbort.h"
 #include "framework/ControlBar.h"
 #include "framework/DC.h"
@@ -92,6 +96,10 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(124, CmReorganize),
     KX_COMMAND(126, CmCalcCurrent),
     KX_COMMAND(127, CmCalcAll),
+    KX_COMMAND(140, CmGeneralOptions),
+    KX_COMMAND(121, CmMemoryOptions),
+    KX_COMMAND(120, CmSortOrder),
+    KX_COMMAND(106, CmTabOrder),
     // enablers
     KX_COMMAND_ENABLE(126, CeCalc),
     KX_COMMAND_ENABLE(127, CeCalc),
@@ -112,7 +120,11 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(115, CeRecordForwardTab),
     KX_COMMAND_ENABLE(112, CeRecordBackTab),
     KX_COMMAND_ENABLE(134, CeDataCommand),
-    KX_COMMAND_ENABLE(135, CeDataCommand))
+    KX_COMMAND_ENABLE(135, CeDataCommand),
+    KX_COMMAND_ENABLE(140, CeDataCommand),
+    KX_COMMAND_ENABLE(121, CeDataCommand),
+    KX_COMMAND_ENABLE(120, CeFieldsInUse),
+    KX_COMMAND_ENABLE(106, CeFieldsInUse))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     : TWindowView(document, parent), TRecordViewCore(document.DataManager()), Document(document)
@@ -449,4 +461,43 @@ void TKartolixSetView::CeFieldDuplicate(TCommandEnabler& ce)
 void TKartolixSetView::CeFieldDelete(TCommandEnabler& ce)
 {
     ce.Enable(CanEditRecords() && FocusedUsedField() >= 0);
+}
+
+// ---- settings dialogs
+
+void TKartolixSetView::CmGeneralOptions()
+{
+    if (TAllgemOptDialog(this, Data).Execute() == IDOK)
+        MarkModified();
+}
+
+void TKartolixSetView::CmMemoryOptions()
+{
+    if (TMemOptionDialog(this, Data).Execute() == IDOK)
+        MarkModified();
+}
+
+void TKartolixSetView::CmSortOrder()
+{
+    SaveRecord(CurrentRecord);
+    TRecordSortDialog dialog(this, Data);
+    if (dialog.Execute() != IDOK)
+        return;
+    MarkModified();
+    if (dialog.ReorganizeFailed())
+        ReorganizeFailed();
+    else
+        GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CmTabOrder()
+{
+    if (FieldViews && TTabsDialog(this, *FieldViews).Execute() == IDOK)
+        MarkModified();
+}
+
+void TKartolixSetView::CeFieldsInUse(TCommandEnabler& ce)
+{
+    Data.CollectUsedFields();
+    ce.Enable(CanEditRecords() && Data.UsedFieldCount > 0);
 }

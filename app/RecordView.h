@@ -108,6 +108,10 @@ protected:
     void CmReorganize() { Reorganize(); }
     void CmCalcCurrent() { CalcCurrent(); }
     void CmCalcAll() { CalcAll(); }
+    void CmGeneralOptions();
+    void CmMemoryOptions();
+    void CmSortOrder();
+    void CmTabOrder();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -126,6 +130,7 @@ protected:
     void CeRecordFirst(TCommandEnabler& ce) { ce.Enable(CanGoFirst()); }
     void CeRecordLast(TCommandEnabler& ce) { ce.Enable(CanGoLast()); }
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
+    void CeFieldsInUse(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.
