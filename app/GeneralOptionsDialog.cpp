@@ -41,10 +41,9 @@ string Decimal(long value)
 } // namespace
 
 KX_DEFINE_RESPONSE_TABLE(TAllgemOptDialog, TDialog,
-    KX_COMMAND(IDOK, CmOk),
-    KX_COMMAND(PasswordOffId, CmPasswordOff),
-    KX_COMMAND(ImageEditorId, CmChooseImageEditor),
-    KX_COMMAND(DataPathId, CmChooseDataPath),
+    KX_CHILD_NOTIFY(PasswordOffId, BN_CLICKED, CmPasswordOff),
+    KX_CHILD_NOTIFY(ImageEditorId, BN_CLICKED, CmChooseImageEditor),
+    KX_CHILD_NOTIFY(DataPathId, BN_CLICKED, CmChooseDataPath),
     KX_CHILD_NOTIFY(PasswordId, EN_KILLFOCUS, EvPasswordKillFocus))
 
 TAllgemOptDialog::TAllgemOptDialog(TWindow* parent, TKLXFileDataManager& data)
@@ -86,6 +85,10 @@ void TAllgemOptDialog::CmPasswordOff()
 // OK takes the switch-off.
 void TAllgemOptDialog::EvPasswordKillFocus()
 {
+    // Not while its own message has the focus, nor on the way to Abbruch.
+    HWND focus = GetFocus();
+    if (Checking || !focus || !IsChild(GetHandle(), focus) || focus == GetItem(IDCANCEL))
+        return;
     CheckPasswordLength();
 }
 
@@ -93,7 +96,9 @@ bool TAllgemOptDialog::CheckPasswordLength()
 {
     if (PasswordOff.GetCheck() || Password.GetText().length() >= MinPasswordLength)
         return true;
+    Checking = true;
     MessageBoxA(GetHandle(), LoadResString(SPasswordTooShort).c_str(), AppName, MB_OK | MB_ICONINFORMATION);
+    Checking = false;
     PasswordOff.SetCheck(true);
     CmPasswordOff();
     return false;

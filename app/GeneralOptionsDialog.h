@@ -41,6 +41,7 @@ private:
     TCheckBox PasswordOff, Duplicates, Palette, GridUse;
     TEdit Description, Password, RecordStep, GridWidth;
     THelpButton Help;
+    bool Checking = false;  // the length message is up
 
     KX_RESPONSE_TABLE(TAllgemOptDialog);
 };

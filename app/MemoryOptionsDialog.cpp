@@ -38,8 +38,7 @@ std::int64_t IndexFileSize(const TKLXFileDataManager& data)
 } // namespace
 
 KX_DEFINE_RESPONSE_TABLE(TMemOptionDialog, TDialog,
-    KX_COMMAND(IDOK, CmOk),
-    KX_COMMAND(ProposalId, CmProposal),
+    KX_CHILD_NOTIFY(ProposalId, BN_CLICKED, CmProposal),
     KX_MESSAGE(WM_HSCROLL, EvCacheSlider))
 
 TMemOptionDialog::TMemOptionDialog(TWindow* parent, TKLXFileDataManager& data, int resourceId, TModule* module)

@@ -20,9 +20,6 @@ bool SameOrder(const KLXSortOrder& a, const KLXSortOrder& b)
 
 } // namespace
 
-KX_DEFINE_RESPONSE_TABLE(TRecordSortDialog, TDialog,
-    KX_COMMAND(IDOK, CmOk))
-
 TRecordSortDialog::TRecordSortDialog(TWindow* parent, TKLXFileDataManager& data, int resourceId, TModule* module)
     : TDialog(parent, resourceId, module), Data(data),
       Keys{{this, FirstKeyId}, {this, FirstKeyId + 1}, {this, FirstKeyId + 2}, {this, FirstKeyId + 3}},

@@ -32,6 +32,4 @@ private:
     THelpButton Help;
     KLXSortOrder Saved;  // the order when the dialog was set up
     bool Failed = false;
-
-    KX_RESPONSE_TABLE(TRecordSortDialog);
 };

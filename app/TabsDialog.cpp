@@ -8,9 +8,8 @@
 
 KX_DEFINE_RESPONSE_TABLE(TTabsDialog, TDialog,
     KX_CHILD_NOTIFY(ListId, LBN_SELCHANGE, UpdateSelection),
-    KX_COMMAND(IDOK, CmOk),
-    KX_COMMAND(UpId, CmUp),
-    KX_COMMAND(DownId, CmDown))
+    KX_CHILD_NOTIFY(UpId, BN_CLICKED, CmUp),
+    KX_CHILD_NOTIFY(DownId, BN_CLICKED, CmDown))
 
 TTabsDialog::TTabsDialog(TWindow* parent, TKLXFieldViewManager& fields, int resourceId, TModule* module)
     : TDialog(parent, resourceId, module), Fields(fields), Number(this, NumberId, 4), Up(this, UpId),
