@@ -1,5 +1,6 @@
 #include "app/RecordView.h"
 
+#include "app/BmpPrintOut.h"
 #include "app/GeneralOptionsDialog.h"
 #include "app/MemoryOptionsDialog.h"
 #include "app/ProgramObjects.h"
@@ -100,6 +101,8 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(121, CmMemoryOptions),
     KX_COMMAND(120, CmSortOrder),
     KX_COMMAND(106, CmTabOrder),
+    KX_COMMAND(149, CmPrintScreen),
+    KX_COMMAND(148, CmPrintImage),
     // enablers
     KX_COMMAND_ENABLE(126, CeCalc),
     KX_COMMAND_ENABLE(127, CeCalc),
@@ -124,7 +127,9 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(140, CeDataCommand),
     KX_COMMAND_ENABLE(121, CeDataCommand),
     KX_COMMAND_ENABLE(120, CeFieldsInUse),
-    KX_COMMAND_ENABLE(106, CeFieldsInUse))
+    KX_COMMAND_ENABLE(106, CeFieldsInUse),
+    KX_COMMAND_ENABLE(148, CePrintImage),
+    KX_COMMAND_ENABLE(149, CeDataCommand))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     : TWindowView(document, parent), TRecordViewCore(document.DataManager()), Document(document)
@@ -500,4 +505,29 @@ void TKartolixSetView::CeFieldsInUse(TCommandEnabler& ce)
 {
     Data.CollectUsedFields();
     ce.Enable(CanEditRecords() && Data.UsedFieldCount > 0);
+}
+
+// ---- picture and screen printing
+
+void TKartolixSetView::CmPrintImage()
+{
+    const int field = FocusedUsedField();
+    if (field < 0 || !FieldViews)
+        return;
+    const TDib* picture = Data.Values[field].Picture.get();
+    if (picture && picture->IsOk())
+        PrintPicture(this, PicturePageSetup(), *picture);
+}
+
+void TKartolixSetView::CePrintImage(TCommandEnabler& ce)
+{
+    const int field = FocusedUsedField();
+    ce.Enable(CanEditRecords() && field >= 0 && FieldViews->GetFieldInfo(field).Type == FieldPicture);
+}
+
+void TKartolixSetView::CmPrintScreen()
+{
+    const TDib snapshot = SnapshotClientArea(GetHandle());
+    if (snapshot.IsOk())
+        PrintPicture(this, ScreenPageSetup(), snapshot);
 }

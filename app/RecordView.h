@@ -112,6 +112,8 @@ protected:
     void CmMemoryOptions();
     void CmSortOrder();
     void CmTabOrder();
+    void CmPrintImage();
+    void CmPrintScreen();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -131,6 +133,7 @@ protected:
     void CeRecordLast(TCommandEnabler& ce) { ce.Enable(CanGoLast()); }
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
     void CeFieldsInUse(TCommandEnabler& ce);
+    void CePrintImage(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.
