@@ -15,7 +15,9 @@ if(WIN32)
           LIBS kx_app kx_test_common GUI)
   kx_test(test_app_settings SOURCES SettingsDialogsTest.cpp BackupTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
           LIBS kx_app kx_test_common GUI)
-  foreach(test test_app_shell test_app_dialogs test_app_record_view test_app_settings)
+  kx_test(test_app_print SOURCES PrintPictureTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+          LIBS kx_app kx_test_common GUI)
+  foreach(test test_app_shell test_app_dialogs test_app_record_view test_app_settings test_app_print)
     target_include_directories(${test} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endforeach()
 endif()

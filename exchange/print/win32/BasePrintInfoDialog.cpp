@@ -128,13 +128,17 @@ void TBasePrintInfoDialog::CmKeepAspect()
 
 void TBasePrintInfoDialog::FollowSize(TEdit& changed, TEdit& other, bool widthChanged)
 {
-    if (!(AspectRatio > 0) || !Aspect.GetCheck() || !changed.GetHandle() || !other.GetHandle())
+    // The other edit's change must not come back to the one being typed in.
+    if (Following || !(AspectRatio > 0) || !Aspect.GetCheck() || !changed.GetHandle() || !other.GetHandle())
         return;
     const double value = NumberOf(changed);
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", widthChanged ? value / AspectRatio : value * AspectRatio);
-    if (other.GetText() != text)
+    if (other.GetText() != text) {
+        Following = true;
         other.SetText(text);
+        Following = false;
+    }
 }
 
 void TBasePrintInfoDialog::EnChangeWidth()

@@ -49,6 +49,7 @@ private:
     TCheckBox Aspect;
     TEdit Width, Height;
     double AspectRatio = 0;
+    bool Following = false;  // one size edit is following the other
 
     KX_RESPONSE_TABLE(TBasePrintInfoDialog);
 };
