@@ -196,6 +196,10 @@ protected:
     {
         answers.On(TBasePrintInfoDialog::ResourceName, [this, title, shot](HWND dialog) {
             setupMargin = TextOf(GetDlgItem(dialog, TBasePrintInfoDialog::LeftId));
+            if (shot) {
+                RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                SaveWindowShot(dialog, shot);
+            }
             DialogAnswers::TypeText(GetDlgItem(dialog, TBasePrintInfoDialog::TitleId), title);
             DialogAnswers::Click(dialog, TBasePrintInfoDialog::ShowTitleId);
             DialogAnswers::Click(dialog, TBasePrintInfoDialog::ShowNumberId);
@@ -207,8 +211,6 @@ protected:
                 DialogAnswers::Click(dialog, TBasePrintInfoDialog::FitId);
                 heightEnabled = IsWindowEnabled(GetDlgItem(dialog, TBasePrintInfoDialog::HeightId));
                 DialogAnswers::TypeText(GetDlgItem(dialog, TBasePrintInfoDialog::LeftId), "30");
-                RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                SaveWindowShot(dialog, shot);
             }
             DialogAnswers::Click(dialog, IDOK);
         });
