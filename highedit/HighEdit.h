@@ -38,8 +38,10 @@ extern "C" int WINAPI HIGHEDITINIT(HINSTANCE instance);
 constexpr const char HighEditClassName[] = "HighEdit";
 
 // Messages. Paths are ANSI (the Windows code page), NUL-terminated. Loads
-// replace the whole document and answer TRUE when the file was read; on
-// failure they raise a notification and leave the document as it was.
+// replace the whole document and answer TRUE when the file was read. A file
+// that cannot be opened or is not of the form asked for raises a
+// notification and leaves the document as it was; one that fails while it
+// is read raises HEN_READERROR and leaves what was read.
 enum : UINT {
     // wParam 0, lParam path: the document becomes the ANSI text file.
     HEM_LOADTEXT = WM_USER + 131,
@@ -51,7 +53,7 @@ enum : UINT {
     // wParam print mode (the program sends 7; any value prints the whole
     // document), lParam 0: prints the whole document on the default
     // printer, the job named after the document's file. TRUE when printed;
-    // HEN_NOPRINTER when there is no printer or the job could not start.
+    // HEN_NOPRINTER when there is no printer or the job failed.
     HEM_PRINT = WM_USER + 161,
     // Saves: wParam the file's open mode (the editor sends 0x1042; the file is
     // always written beside its target and put in place whole, whatever the
@@ -82,14 +84,15 @@ enum : WORD {
     HEN_WRITEERROR = 6,   // a file could not be written
     HEN_NOTRTFFILE = 11,  // a file loaded as RTF is no RTF
     HEN_WRONGVERSION = 12, // a .HED document of a later version
-    HEN_NOPRINTER = 14,   // no default printer, or it would not start the job
+    HEN_NOPRINTER = 14,   // no default printer, or it failed the job
     HEN_FILEEXISTS = 52,  // a save would overwrite a file; nonzero cancels it
 };
 
 // A character format. Size is in quarter points (40 = 10 pt); Font is the
 // 16-bit LOGFONT form (face, weight, italic, underline, strike-out, character
 // set, pitch and family count; its height and width do not, Size does);
-// Color a COLORREF. 56 bytes.
+// Color a COLORREF. 56 bytes. Give lfPitchAndFamily as the font dialog
+// does: a face the system lacks is replaced by one of its family.
 struct HECHARFORMAT {
     std::uint16_t Size;
     TLogFont Font;

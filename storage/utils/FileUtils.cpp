@@ -320,6 +320,22 @@ bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeL
     return false;
 }
 
+bool WriteFileWhole(const char* target, const void* bytes, std::size_t length)
+{
+    if (!target)
+        return false;
+    TFile file;
+    string side;
+    if (!CreateOwnFile(DirectoryOf(target), BesidePrefix, file, side))
+        return false;
+    bool written = file.Write(bytes, length) == length && file.Flush();
+    written = file.Close() && written;
+    if (written && ReplaceWith(side.c_str(), target))
+        return true;
+    platform::RemoveFile(side.c_str());
+    return false;
+}
+
 bool MakeTempName(string& out, const string& prefix)
 {
     out = string();

@@ -6,6 +6,7 @@
 #include "support/FontData.h"
 #include "support/string.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The help file's path, empty until the program sets it.
@@ -61,6 +62,10 @@ bool RemoveDurably(const char* path);
 enum class FileStep { CopyMade, Replaced, Removed };
 using FileStepHook = void (*)(FileStep step, const char* path);
 void SetFileStepHook(FileStepHook hook);
+
+// Makes target exactly these bytes: they are written beside it and replace
+// it only when complete, so a failed write leaves the old target as it was.
+bool WriteFileWhole(const char* target, const void* bytes, std::size_t length);
 
 // A new empty file in the system's temporary directory, named with prefix;
 // false (out empty) when none could be made.

@@ -6,7 +6,7 @@
 
 #include "app/RecordView.h"
 #include "calc/SymbolTable.h"
-#include "common/PdfOutput.h"
+#include "common/PrintedPdf.h"
 #include "exchange/print/win32/BasePrintInfoDialog.h"
 #include "image/Bmp.h"
 #include "image/TDib.h"

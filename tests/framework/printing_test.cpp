@@ -1,18 +1,15 @@
-// Print jobs on the real default printer. Under the test set-up that is a
-// PDF queue: the test finds the PDF the job became and reads the words and
-// their positions back with pdftotext -bbox.
+// Print jobs on the real default printer, read back from the PDF each job
+// became.
 #include <gtest/gtest.h>
 
 #include "common/DialogAnswers.h"
-#include "common/PdfOutput.h"
+#include "common/PrintedPdf.h"
 #include "framework/Application.h"
 #include "framework/Printer.h"
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>

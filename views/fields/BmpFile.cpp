@@ -1,35 +1,18 @@
 #include "views/fields/BmpFile.h"
-#include "storage/utils/FileUtilsPlatform.h"
+#include "storage/utils/FileUtils.h"
 #include "support/ByteOrder.h"
-#include "support/TFile.h"
-#include "support/string.h"
 
-namespace {
-
-bool WriteWhole(const TDib& dib, const char* path)
-{
-    std::uint8_t head[BmpFileHeaderSize] = {'B', 'M'};
-    PutU32(head + 2, BmpFileHeaderSize + dib.Block().Size());
-    PutU32(head + 10, BmpFileHeaderSize + dib.PixelOffset());
-    TFile file;
-    if (!file.Open(path, TFile::Create))
-        return false;
-    bool ok = file.Write(head, sizeof head) == sizeof head;
-    ok = ok && file.Write(dib.Block().Data(), dib.Block().Size()) == dib.Block().Size();
-    ok = file.Flush() && ok;
-    return file.Close() && ok && !file.Error();
-}
-
-} // namespace
+#include <cstring>
+#include <vector>
 
 bool WriteBmpFile(const TDib& dib, const char* path)
 {
-    if (!dib.IsOk() || !path || !*path)
+    if (!dib.IsOk())
         return false;
-    const string temp = string(path) + "~";
-    if (!WriteWhole(dib, temp.c_str()) || !platform::MoveOver(temp.c_str(), path)) {
-        platform::RemoveFile(temp.c_str());
-        return false;
-    }
-    return true;
+    std::vector<std::uint8_t> bytes(BmpFileHeaderSize + dib.Block().Size());
+    bytes[0] = 'B', bytes[1] = 'M';
+    PutU32(bytes.data() + 2, std::uint32_t(bytes.size()));
+    PutU32(bytes.data() + 10, BmpFileHeaderSize + dib.PixelOffset());
+    std::memcpy(bytes.data() + BmpFileHeaderSize, dib.Block().Data(), dib.Block().Size());
+    return WriteFileWhole(path, bytes.data(), bytes.size());
 }

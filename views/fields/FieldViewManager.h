@@ -142,6 +142,8 @@ private:
     void ShowViewAt(int slot, const TRect& maskRect);
     bool MaybeReorganize(int n);
     bool CanStop(int slot) const;
+    // Every view that was made (a failed creation leaves the later slots empty).
+    void ForEachView(void (TKLXFieldView::*operation)());
 
     // The windows belong to the record view, which destroys them first.
     TKLXFieldView* FieldViews[FieldSlotCount] = {};

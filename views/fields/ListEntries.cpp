@@ -1,5 +1,5 @@
 #include "views/fields/ListEntries.h"
-#include "storage/utils/FileUtilsPlatform.h"
+#include "storage/utils/FileUtils.h"
 #include "support/TFile.h"
 
 #include <algorithm>
@@ -35,16 +35,6 @@ std::vector<string> ReadLines(TFile& file)
         start = end + 1;
     }
     return lines;
-}
-
-bool WriteWhole(const char* path, const string& text)
-{
-    TFile file;
-    if (!file.Open(path, TFile::Create))
-        return false;
-    bool ok = file.Write(text.c_str(), text.length()) == text.length();
-    ok = file.Flush() && ok;
-    return file.Close() && ok && !file.Error();
 }
 
 } // namespace
@@ -90,7 +80,7 @@ string TListEntries::JoinedText() const
 
 bool TListEntries::Append(const string& entry, const char* path, bool sorted)
 {
-    if (!path || !*path || (!loaded_ && platform::PathExists(path)))
+    if (!path || !*path || (!loaded_ && FileExists(path)))
         return false;
     string cleanEntry;
     for (char c : entry.str())
@@ -100,10 +90,5 @@ bool TListEntries::Append(const string& entry, const char* path, bool sorted)
     if (!entries_.empty())
         text += "\r\n";
     text += cleanEntry;
-    const string temp = string(path) + "~";
-    if (!WriteWhole(temp.c_str(), text) || !platform::MoveOver(temp.c_str(), path)) {
-        platform::RemoveFile(temp.c_str());
-        return false;
-    }
-    return Read(path, sorted);
+    return WriteFileWhole(path, text.c_str(), text.length()) && Read(path, sorted);
 }

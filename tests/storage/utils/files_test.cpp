@@ -222,6 +222,22 @@ TEST_F(CopyFile, TargetInMissingDirectoryFails)
     EXPECT_FALSE(CopyFileKeepTime(source.c_str(), temp.Path("fehlt/ziel.klx").c_str(), 1000000, true));
 }
 
+// A whole file written beside its target: it replaces the target only when
+// complete, and a target that cannot be written keeps nothing of the new bytes.
+TEST_F(CopyFile, WritesAWholeFileBesideItsTarget)
+{
+    std::string target = temp.Write("ziel.rtf", "alt");
+    temp.Write("~KX0.TMP", "die Kopie eines anderen");
+    const std::string bytes = Bytes(70000);
+    ASSERT_TRUE(WriteFileWhole(target.c_str(), bytes.data(), bytes.size()));
+    EXPECT_TRUE(temp.Read("ziel.rtf") == bytes);
+    EXPECT_EQ(temp.Read("~KX0.TMP"), "die Kopie eines anderen");
+    EXPECT_TRUE(WriteFileWhole(temp.Path("neu.rtf").c_str(), "", 0));
+    EXPECT_EQ(temp.Read("neu.rtf"), "");
+    EXPECT_FALSE(WriteFileWhole(temp.Path("fehlt/ziel.rtf").c_str(), "x", 1));
+    EXPECT_FALSE(WriteFileWhole(nullptr, "x", 1));
+}
+
 #ifndef _WIN32
 // The disk fills up in the middle of the copy: the old target stays whole.
 TEST_F(CopyFile, FailedWriteKeepsTheOldTarget)

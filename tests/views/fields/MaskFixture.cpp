@@ -19,7 +19,8 @@ void Mask::SetUp()
     owner = std::make_unique<TPlainDocumentOwner>(string(scratch.Path("Maske.klx").c_str()));
     data = std::make_unique<TKLXFileDataManager>(owner.get());
     ASSERT_TRUE(data->Open(nullptr));
-    listFile = scratch.Path("farben.txt");
+    // A name with umlauts: the file system takes it as it is (no OEM form).
+    listFile = scratch.Path("Farben f\xFCr Gr\xF6\xDF" "en.txt");
     std::ofstream(listFile, std::ios::binary) << "rot\r\ngr\xFCn\r\nblau";
     LayOut();
     answers = std::make_unique<DialogAnswers>();
@@ -59,6 +60,7 @@ void Mask::LayOut()
     AddField(PlainSlot, FieldTextDocument, "Notizdatei", {110, 340, 310, 400});
     Layout(ColourSlot).FileName = listFile.c_str();
     Layout(ColourSlot).SortedList = 0;
+    Layout(ColourSlot).BackColor = RGB(230, 255, 230);
     Layout(NoteSlot).LineCount = 3;
     Layout(NoteSlot).Flags &= ~FieldFlag::StandardTab;
     Layout(NoteSlot).BackColor = RGB(255, 255, 200);

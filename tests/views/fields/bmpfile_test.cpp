@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
+
 namespace {
 
 TDib Load(const std::string& path)
@@ -64,14 +66,15 @@ TEST(BmpFile, HoldsTheStandardHeaderAndThePackedBitmap)
     }
 }
 
+
+
 TEST(BmpFile, AFailedWriteKeepsTheOldFile)
 {
     TempDir dir;
     const TDib picture = Load(std::string(KX_TESTDATA) + "/bmp/g/pal8.bmp");
     ASSERT_TRUE(picture.IsOk());
     const std::string path = dir.Write("alt.bmp", "alter Inhalt");
-    std::filesystem::create_directory(path + "~");
-    EXPECT_FALSE(WriteBmpFile(picture, path.c_str()));
+    EXPECT_FALSE(WithFileSizeLimit(100, [&] { return WriteBmpFile(picture, path.c_str()); }));
     EXPECT_EQ(ReadAll(path).size(), std::string("alter Inhalt").size());
     EXPECT_FALSE(WriteBmpFile(TDib(), dir.Path("leer.bmp").c_str()));
     EXPECT_FALSE(std::filesystem::exists(dir.Path("leer.bmp")));

@@ -11,6 +11,7 @@ endif()
 if(WIN32)
   kx_test(test_views_fields_gui
     SOURCES ${_kx_fields_dir}/MaskFixture.cpp ${_kx_fields_dir}/values_test.cpp ${_kx_fields_dir}/picture_test.cpp
+            ${_kx_fields_dir}/editmode_test.cpp ${_kx_fields_dir}/document_test.cpp
             ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
     LIBS kx_views_fields kx_app kx_test_common GUI)
   target_include_directories(test_views_fields_gui PRIVATE ${CMAKE_SOURCE_DIR}/resources ${CMAKE_SOURCE_DIR}/tests)

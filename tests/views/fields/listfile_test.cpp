@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include "FileSizeLimit.h"
+#endif
+
 namespace {
 
 std::vector<std::string> EntriesOf(const TListEntries& entries)
@@ -26,6 +30,7 @@ std::string ReadAll(const std::string& path)
 }
 
 using Lines = std::vector<std::string>;
+
 
 TEST(ListFile, ReadsUniqueEntriesInFileOrderOrSorted)
 {
@@ -85,7 +90,6 @@ TEST(ListFile, AppendingRewritesTheEntriesWithTheNewOne)
     ASSERT_TRUE(unsorted.Read(unsortedPath.c_str(), false));
     ASSERT_TRUE(unsorted.Append("0", unsortedPath.c_str(), false));
     EXPECT_EQ(ReadAll(unsortedPath), "b\r\na\r\n0");
-    EXPECT_FALSE(std::filesystem::exists(unsortedPath + "~")) << "no temporary file stays";
 }
 
 TEST(ListFile, AppendingToAnEmptyListAddsNoEmptyEntry)
@@ -105,18 +109,23 @@ TEST(ListFile, AppendingToAnEmptyListAddsNoEmptyEntry)
     EXPECT_EQ(ReadAll(empty), "x");
 }
 
+#ifndef _WIN32
 TEST(ListFile, AFailedWriteKeepsTheOldFile)
 {
     TempDir dir;
     const std::string path = dir.Write("liste.txt", "a\r\nb");
-    // The file is written beside its target first: make that impossible.
-    std::filesystem::create_directory(path + "~");
     TListEntries entries;
     ASSERT_TRUE(entries.Read(path.c_str(), false));
-    EXPECT_FALSE(entries.Append("c", path.c_str(), false));
+    // The disk is full after 5 bytes: the new file cannot be written whole.
+    EXPECT_FALSE(WithFileSizeLimit(5, [&] { return entries.Append("c", path.c_str(), false); }));
     EXPECT_EQ(ReadAll(path), "a\r\nb");
     EXPECT_EQ(EntriesOf(entries), (Lines{"a", "b"}));
+    std::size_t files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u) << "the unfinished file is gone";
 }
+#endif
 
 TEST(ListFile, AFileThatWasNotReadIsNeverReplaced)
 {

@@ -186,7 +186,7 @@ TEST_F(Mask, ListeAddsAnEntryOnADoubleClick)
 TEST_F(Mask, AListeFileThatCannotBeWrittenKeepsTheOldFile)
 {
     Start();
-    CreateDirectoryA((listFile + "~").c_str(), nullptr);
+    SetFileAttributesA(listFile.c_str(), FILE_ATTRIBUTE_READONLY);
     answers->On(TInputDialog::TemplateId, [](HWND dialog) {
         DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), "lila");
         DialogAnswers::Click(dialog, IDOK);
@@ -202,7 +202,7 @@ TEST_F(Mask, AListeFileThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_EQ(caption, "Kann Datei nicht \xF6" "ffnen!");
     EXPECT_EQ(ReadAll(listFile), "rot\r\ngr\xFCn\r\nblau");
     EXPECT_EQ(View(ColourSlot).GetEntries().Count(), 3);
-    RemoveDirectoryA((listFile + "~").c_str());
+    SetFileAttributesA(listFile.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Mask, ShowingAValueMissingFromTheListAddsIt)
@@ -278,6 +278,7 @@ TEST_F(Mask, FieldsShowTheirColoursAndTheStatusBarTheirDescription)
     Pump(100);
     EXPECT_EQ(pixelAt(NameSlot), RGB(220, 235, 255));
     EXPECT_EQ(pixelAt(NoteSlot), RGB(255, 255, 200));
+    EXPECT_EQ(pixelAt(ColourSlot), RGB(230, 255, 230)) << "a read-only field asks as a static control";
     ReleaseDC(nullptr, screen);
 }
 

@@ -58,7 +58,8 @@ TKLXFieldView::TKLXFieldView(TWindow* parent, int slot, TKLXFieldViewManager* ma
       Manager(manager)
 {
     const TRect& r = FieldInfo->WindowRect;
-    Attr.Style = WS_CHILD | WS_BORDER | ES_MULTILINE | WS_CLIPSIBLINGS;
+    // Hidden until set up. Lines never wrap: a Liste's lines are its entries.
+    Attr.Style = (Attr.Style & ~(WS_VISIBLE | WS_TABSTOP)) | ES_MULTILINE | ES_AUTOVSCROLL | WS_CLIPSIBLINGS;
     Attr.X = r.left, Attr.Y = r.top, Attr.W = r.Width(), Attr.H = r.Height();
 }
 

@@ -186,34 +186,33 @@ void TKLXFieldViewManager::SetupField(int n)
 
 // ---- values
 
+void TKLXFieldViewManager::ForEachView(void (TKLXFieldView::*operation)())
+{
+    for (TKLXFieldView* view : FieldViews)
+        if (view)
+            (view->*operation)();
+}
+
 void TKLXFieldViewManager::ShowValues()
 {
     Modified = 0;
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->ShowValue();
+    ForEachView(&TKLXFieldView::ShowValue);
 }
 
 void TKLXFieldViewManager::StoreValues()
 {
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->StoreValue();
+    ForEachView(&TKLXFieldView::StoreValue);
 }
 
 void TKLXFieldViewManager::ClearValues()
 {
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->Clear();
+    ForEachView(&TKLXFieldView::Clear);
 }
 
 void TKLXFieldViewManager::ClearModifiedMarks()
 {
     Modified = 0;
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->ClearModified();
+    ForEachView(&TKLXFieldView::ClearModified);
 }
 
 bool TKLXFieldViewManager::IsModified()
@@ -345,6 +344,8 @@ void TKLXFieldViewManager::AddFields(int& count, bool single, int start)
         layout.HScroll = layout.VScroll = 0;
         PlaceNewField(slot, TRect(OriginX + NewFieldLeft, top, OriginX + NewFieldLeft + NewFieldWidth, top + height));
     }
+    // The new titles.
+    InvalidateRect(RecordView->GetHandle(), nullptr, TRUE);
     SetDocumentModified();
 }
 
@@ -384,6 +385,7 @@ void TKLXFieldViewManager::DuplicateField(int n)
     copy = GetFieldInfo(n);
     copy.WindowRect = rect;
     PlaceNewField(slot, TRect(OriginX + rect.left, OriginY + rect.top, OriginX + rect.right, OriginY + rect.bottom));
+    InvalidateRect(RecordView->GetHandle(), nullptr, TRUE);
     SetDocumentModified();
 }
 
@@ -443,9 +445,7 @@ void TKLXFieldViewManager::ShiftMask(int dx, int dy)
         MoveWindow(FieldViews[n]->GetHandle(), OriginX + r.left + shift.x, OriginY + r.top + shift.y, r.Width(),
                    r.Height(), TRUE);
     }
-    for (TKLXFieldView* view : FieldViews)
-        if (view)
-            view->UpdateLayoutInfo();
+    ForEachView(&TKLXFieldView::UpdateLayoutInfo);
 }
 
 // ---- titles, descriptions, colours

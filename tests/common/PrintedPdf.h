@@ -1,6 +1,7 @@
-// The PDFs that print jobs become on the test set-up's PDF queue: found by
-// the job's title, read back with the Unix tools pdftotext, pdfimages and
-// pdftoppm (Wine starts Unix programs directly).
+// Print jobs on the real default printer come back as PDF files: under the
+// test set-up the default printer is a cups-pdf queue. These find the PDF a
+// job became and read its words and their positions back with
+// pdftotext -bbox.
 #pragma once
 
 #include <string>
@@ -12,19 +13,18 @@ struct Word {
     std::string text;
 };
 
-// The <word> elements of pdftotext's bounding-box output, page by page.
-std::vector<Word> ParseWords(const std::string& html);
 // The directory cups-pdf writes to, as a Unix path.
 std::string PdfDirectory();
-// Z: and backslashes: a Unix path as Wine's programs reach it.
+// A Unix path as Wine's drive Z: sees it.
 std::string WindowsPath(std::string unixPath);
 // Waits for the PDF of the job with this title; empty when none comes.
 std::string WaitForPdf(const std::string& title);
 // Every PDF (Unix paths) whose name starts with the title, as it is now.
 std::vector<std::string> PdfsNamed(const std::string& title);
-// Runs a Unix program and waits for it; false when it could not start.
+// Runs a Unix program (Wine starts them directly) and waits for its start
+// to return; it may still be writing its output then.
 bool RunUnix(std::string command);
-// The words of the PDF; with remove, the PDF is deleted afterwards.
+// The words of the PDF, page by page; with remove, the PDF is removed afterwards.
 std::vector<Word> ReadPdfWords(const std::string& pdf, bool remove = true);
-// A title no other job of this run or of another process has.
+// A job title no other run uses.
 std::string UniqueTitle(const char* name);

@@ -1,4 +1,4 @@
-#include "common/PdfOutput.h"
+#include "common/PrintedPdf.h"
 
 #include <windows.h>
 
@@ -19,8 +19,7 @@ std::string Attribute(const std::string& tag, const char* name)
     return tag.substr(from, tag.find('"', from) - from);
 }
 
-} // namespace
-
+// The <word> elements of pdftotext's bounding-box output, page by page.
 std::vector<Word> ParseWords(const std::string& html)
 {
     std::vector<Word> words;
@@ -39,8 +38,6 @@ std::vector<Word> ParseWords(const std::string& html)
     }
     return words;
 }
-
-namespace {
 
 std::string Environment(const char* name)
 {
@@ -87,7 +84,6 @@ std::string WindowsPath(std::string unixPath)
     return "Z:" + unixPath;
 }
 
-// Waits for the PDF of the job with this title; empty when none comes.
 std::string WaitForPdf(const std::string& title)
 {
     const std::string dir = PdfDirectory();
@@ -106,6 +102,7 @@ std::string WaitForPdf(const std::string& title)
     return {};
 }
 
+// Runs the Unix program pdftotext (Wine starts Unix programs directly).
 bool RunUnix(std::string command)
 {
     STARTUPINFOA startup{};
