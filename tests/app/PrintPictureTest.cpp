@@ -2,10 +2,8 @@
 // page setup dialog, the real print dialog and the PDF queue. The PDF is
 // read back: the page title in the top margin, the page number in the
 // bottom margin, the picture's box where the page setup puts it.
-#include "AppTestUtil.h"
+#include "DocumentFixture.h"
 
-#include "app/RecordView.h"
-#include "calc/SymbolTable.h"
 #include "common/PrintedPdf.h"
 #include "exchange/print/win32/BasePrintInfoDialog.h"
 #include "image/Bmp.h"
@@ -36,25 +34,14 @@ std::unique_ptr<TDib> RedPicture()
 // A document with a name and a picture field, one record holding the picture.
 std::string MakePictureDocument()
 {
-    const std::string path = ScratchDir() + "Bilder.klx";
-    const std::string stem = path.substr(0, path.size() - 4);
-    for (const char* extension : {".klx", ".kli", ".dsk", ".clc", ".rpt", ".prn", ".clp", ".fil"})
-        DeleteFileA((stem + extension).c_str());
+    const std::string path = FreshDocumentPath("Bilder.klx");
     TPlainDocumentOwner owner(path.c_str());
     TKLXFileDataManager manager(&owner);
     if (!manager.Open(nullptr))
         return path;
-    KLXFieldInfoStruct& name = manager.Head.Layouts[Name];
-    name.InUse = 1;
-    name.Type = FieldText;
-    std::snprintf(name.Title, sizeof name.Title, "Name");
-    name.WindowRect = name.ClientRect = TRect(100, 20, 300, 44);
-    KLXFieldInfoStruct& photo = manager.Head.Layouts[Photo];
-    photo.InUse = 1;
-    photo.Type = FieldPicture;
-    photo.Flags = FieldFlag::StandardTab;  // embedded, not linked
-    std::snprintf(photo.Title, sizeof photo.Title, "Foto");
-    photo.WindowRect = photo.ClientRect = TRect(100, 60, 300, 160);
+    LayOutField(manager, Name, FieldText, "Name", TRect(100, 20, 300, 44));
+    // Embedded, not linked.
+    LayOutField(manager, Photo, FieldPicture, "Foto", TRect(100, 60, 300, 160), FieldFlag::StandardTab);
     manager.CollectUsedFields();
     manager.Values[Name].Text = "Meier";
     manager.Values[Photo].Picture = RedPicture();
@@ -170,22 +157,8 @@ const Word* FindWord(const std::vector<Word>& words, const std::string& text)
     return nullptr;
 }
 
-class PrintPicture : public RunningApp {
+class PrintPicture : public DocumentApp {
 protected:
-    void SetUp() override { ResetGlobalSymbolTable(); }
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
-    bool Enabled(UINT id)
-    {
-        TCommandEnabler enabler(id);
-        frame->EnableCommand(enabler);
-        return enabler.IsEnabled();
-    }
     void FocusPhoto()
     {
         SetFocus(GetDlgItem(View()->GetHandle(), FieldViewIdBase + Photo));

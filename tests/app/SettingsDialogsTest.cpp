@@ -3,14 +3,12 @@
 // record step, grid), memory settings, sort order and tab order. Each is
 // answered through its controls; the document's header, the program
 // settings and the files on disk are read back.
-#include "AppTestUtil.h"
+#include "DocumentFixture.h"
 
 #include "app/GeneralOptionsDialog.h"
 #include "app/MemoryOptionsDialog.h"
 #include "app/RecordSortDialog.h"
-#include "app/RecordView.h"
 #include "app/TabsDialog.h"
-#include "calc/SymbolTable.h"
 #include "framework/ControlBar.h"
 #include "framework/InputDialog.h"
 #include "views/fields/FieldView.h"
@@ -35,28 +33,14 @@ struct Person {
 // the given records and, when given, an active password.
 std::string MakeDocument(const char* file, const std::vector<Person>& people, const char* password = nullptr)
 {
-    const std::string path = ScratchDir() + file;
-    const std::string stem = path.substr(0, path.size() - 4);
-    for (const char* extension : {".klx", ".kli", ".dsk", ".clc", ".rpt", ".prn", ".clp", ".fil"})
-        DeleteFileA((stem + extension).c_str());
+    const std::string path = FreshDocumentPath(file);
     TPlainDocumentOwner owner(path.c_str());
     TKLXFileDataManager manager(&owner);
     if (!manager.Open(nullptr))
         return path;
-    const struct {
-        const char* title;
-        std::uint16_t type;
-        int top;
-    } fields[] = {{"Name", FieldText, 20}, {"Betrag", FieldNumber, 60}, {"Geboren", FieldDate, 100}};
-    for (int i = 0; i < 3; ++i) {
-        KLXFieldInfoStruct& layout = manager.Head.Layouts[i];
-        layout.InUse = 1;
-        layout.Type = fields[i].type;
-        std::snprintf(layout.Title, sizeof layout.Title, "%s", fields[i].title);
-        layout.WindowRect = TRect(100, fields[i].top, 300, fields[i].top + 24);
-        layout.ClientRect = layout.WindowRect;
-        layout.Flags = FieldFlag::Default;
-    }
+    LayOutField(manager, Name, FieldText, "Name", TRect(100, 20, 300, 44));
+    LayOutField(manager, Amount, FieldNumber, "Betrag", TRect(100, 60, 300, 84));
+    LayOutField(manager, Born, FieldDate, "Geboren", TRect(100, 100, 300, 124));
     manager.CollectUsedFields();
     for (const Person& person : people) {
         manager.Values[Name].Text = person.name;
@@ -135,9 +119,8 @@ void PressKey(HWND control, UINT key)
     PostMessageA(control, WM_KEYUP, key, 0xC0000001);
 }
 
-class SettingsDialogs : public RunningApp {
+class SettingsDialogs : public DocumentApp {
 protected:
-    void SetUp() override { ResetGlobalSymbolTable(); }
 
     // Opens the document from the command line; the password prompt and
     // the confirmations take the queued texts ("" cancels).
@@ -162,26 +145,7 @@ protected:
         Start(path.c_str());
         ASSERT_NE(View(), nullptr);
     }
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
     KLXFileHeader& Header() const { return View()->GetKartolixDocument().DataManager().Head.Header; }
-    bool Enabled(UINT id)
-    {
-        TCommandEnabler enabler(id);
-        frame->EnableCommand(enabler);
-        return enabler.IsEnabled();
-    }
-    void Pick(UINT id)
-    {
-        ASSERT_TRUE(Enabled(id)) << id;
-        Command(id);
-        app->PumpWaitingMessages();
-    }
     bool Dirty() const { return View()->GetDocument().IsDirty(); }
     std::string Password() const
     {
@@ -436,6 +400,36 @@ TEST_F(SettingsDialogs, TheSortOrderRebuildsTheDocument)
     Pick(24339);
     PumpFor(200);
     EXPECT_EQ(NamesOnDisk(path), (std::vector<std::string>{"Zander", "Meier", "Albers"}));
+}
+
+// Agreed, but the rebuild cannot make its files: the user hears so and the
+// document is no longer editable or savable.
+TEST_F(SettingsDialogs, AFailedRebuildIsReported)
+{
+    const std::string path = MakeDocument("Kaputt.klx", {{"Zander", "1"}, {"Albers", "3"}});
+    Open(path);
+    char temp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", temp, sizeof temp);
+    answers.On(TRecordSortDialog::ResourceId, [&](HWND dialog) {
+        DialogAnswers::Click(dialog, 200);
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    messageAnswer = IDOK;
+    answers.OnMessageBox([&](const std::string& text, const std::string&) {
+        shown.push_back(text);
+        // No room for the new files from now on.
+        SetEnvironmentVariableA("TMP", "C:\\kein\\Verzeichnis\\");
+        SetEnvironmentVariableA("TEMP", "C:\\kein\\Verzeichnis\\");
+        return IDOK;
+    });
+    Pick(120);
+    SetEnvironmentVariableA("TMP", temp);
+    SetEnvironmentVariableA("TEMP", temp);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rfind("Die Reorganisation ist fehlgeschlagen", 0), 0u) << shown[1];
+    EXPECT_EQ(View()->GetKartolixDocument().DataManager().OpenStatus, TKLXFileDataManager::StatusReorganizeFailed);
+    EXPECT_FALSE(Enabled(117)) << "no more records inserted";
+    EXPECT_FALSE(Enabled(120));
 }
 
 TEST_F(SettingsDialogs, ASortKeyOnAFieldNoLongerInUseShowsTheFirstField)
