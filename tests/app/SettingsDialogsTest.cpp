@@ -406,7 +406,7 @@ TEST_F(SettingsDialogs, TheSortOrderRebuildsTheDocument)
 // document is no longer editable or savable.
 TEST_F(SettingsDialogs, AFailedRebuildIsReported)
 {
-    const std::string path = MakeDocument("Kaputt.klx", {{"Zander", "1"}, {"Albers", "3"}});
+    const std::string path = MakeDocument("Umsortiert.klx", {{"Zander", "1"}, {"Albers", "3"}});
     Open(path);
     char temp[MAX_PATH] = "";
     GetEnvironmentVariableA("TMP", temp, sizeof temp);
