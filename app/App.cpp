@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/BackupDialog.h"
 #include "app/AboutDlg.h"
 #include "app/CommonDialogs.h"
 #include "app/Frame.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum : std::uint16_t { SDocumentFilter = 2683, SAlreadyOpen = 2771 };
+enum : std::uint16_t { SDocumentFilter = 2683, SAlreadyOpen = 2771, SBackupFilter = 2784 };
 
 constexpr int MainMenuId = 100;
 constexpr int AcceleratorsId = 100;
@@ -77,6 +78,7 @@ KX_DEFINE_RESPONSE_TABLE(klx31App, TApplication,
     KX_COMMAND(2009, CmHelpAbout),
     KX_COMMAND(2010, CmHelpContents),
     KX_COMMAND(125, CmSystemInfo),
+    KX_COMMAND(130, CmBackup),
     KX_COMMAND(24332, CmFileOpen),
     KX_COMMAND(24331, CmFileNew),
     KX_COMMAND(150, CmRecentFile0),
@@ -317,6 +319,13 @@ void klx31App::CmHelpContents()
 void klx31App::CmHelpAbout()
 {
     klx31AboutDlg(GetMainWindow(), klx31AboutDlg::ResourceId).Execute();
+}
+
+void klx31App::CmBackup()
+{
+    string directory = ProgramSettings().DataPath;
+    NormalizeDirectory(directory);
+    TBackupDialog(GetMainWindow(), directory.c_str(), LoadResString(SBackupFilter).c_str(), 930).Execute();
 }
 
 void klx31App::CmSystemInfo()

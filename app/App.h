@@ -60,6 +60,7 @@ protected:
     void CmHelpAbout();
     void CmHelpContents();
     void CmSystemInfo();
+    void CmBackup();
     void CmFileOpen();
     void CmFileNew();
     void CmRecentFile0() { OpenRecentFile(0); }

@@ -1,7 +1,14 @@
 #include "app/RecordView.h"
 
+#include "app/BmpPrintOut.h"
+#include "app/GeneralOptionsDialog.h"
+#include "app/MemoryOptionsDialog.h"
 #include "app/ProgramObjects.h"
+#include "app/RecordSortDialog.h"
+#include "app/TabsDialog.h"
 #include "app/UserAbort.h"
+#include "calc/dialogs/CalcMapDialog.h"
+#include "exchange/dialogs/win32/SelectFieldDialog.h"
 #include "framework/Application.h"
 #include "framework/ControlBar.h"
 #include "framework/DC.h"
@@ -95,6 +102,14 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(126, CmCalcCurrent),
     KX_COMMAND(127, CmCalcAll),
     KX_COMMAND(129, CmRecordList),
+    KX_COMMAND(140, CmGeneralOptions),
+    KX_COMMAND(121, CmMemoryOptions),
+    KX_COMMAND(120, CmSortOrder),
+    KX_COMMAND(106, CmTabOrder),
+    KX_COMMAND(149, CmPrintScreen),
+    KX_COMMAND(148, CmPrintImage),
+    KX_COMMAND(128, CmCalcEdit),
+    KX_COMMAND(138, CmListViewFields),
     // enablers
     KX_COMMAND_ENABLE(129, CeDataCommand),
     KX_COMMAND_ENABLE(126, CeCalc),
@@ -116,7 +131,15 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(115, CeRecordForwardTab),
     KX_COMMAND_ENABLE(112, CeRecordBackTab),
     KX_COMMAND_ENABLE(134, CeDataCommand),
-    KX_COMMAND_ENABLE(135, CeDataCommand))
+    KX_COMMAND_ENABLE(135, CeDataCommand),
+    KX_COMMAND_ENABLE(140, CeDataCommand),
+    KX_COMMAND_ENABLE(121, CeDataCommand),
+    KX_COMMAND_ENABLE(120, CeFieldsInUse),
+    KX_COMMAND_ENABLE(106, CeFieldsInUse),
+    KX_COMMAND_ENABLE(148, CePrintImage),
+    KX_COMMAND_ENABLE(149, CeDataCommand),
+    KX_COMMAND_ENABLE(128, CeDataCommand),
+    KX_COMMAND_ENABLE(138, CeDataCommand))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     : TWindowView(document, parent), TRecordViewCore(document.DataManager()), Document(document)
@@ -508,4 +531,83 @@ void TKartolixSetView::GoToRecordFromList(std::int32_t record)
     if (SaveRecord(CurrentRecord))
         GoToRecord(PickAfterStore(record, before, CurrentRecord), true, false);
     FollowInLists(false);
+// ---- settings dialogs
+
+void TKartolixSetView::CmGeneralOptions()
+{
+    if (TAllgemOptDialog(this, Data).Execute() == IDOK)
+        MarkModified();
+}
+
+void TKartolixSetView::CmMemoryOptions()
+{
+    if (TMemOptionDialog(this, Data).Execute() == IDOK)
+        MarkModified();
+}
+
+void TKartolixSetView::CmSortOrder()
+{
+    SaveRecord(CurrentRecord);
+    TRecordSortDialog dialog(this, Data);
+    if (dialog.Execute() != IDOK)
+        return;
+    MarkModified();
+    if (dialog.ReorganizeFailed())
+        ReorganizeFailed();
+    else
+        GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CmTabOrder()
+{
+    if (FieldViews && TTabsDialog(this, *FieldViews).Execute() == IDOK)
+        MarkModified();
+}
+
+// ---- the calculation statements and the record list's columns
+
+void TKartolixSetView::CmCalcEdit()
+{
+    SaveRecord(CurrentRecord);
+    RunCalcDefinitions(this, Data, TKLXFileDataManager::CalcList, CurrentRecord);
+    GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CmListViewFields()
+{
+    if (!RunListViewFields(this, Data))
+        return;
+    MarkModified();
+    FollowInLists(true);
+}
+
+void TKartolixSetView::CeFieldsInUse(TCommandEnabler& ce)
+{
+    Data.CollectUsedFields();
+    ce.Enable(CanEditRecords() && Data.UsedFieldCount > 0);
+}
+
+// ---- picture and screen printing
+
+void TKartolixSetView::CmPrintImage()
+{
+    const int field = FocusedUsedField();
+    if (field < 0 || !FieldViews)
+        return;
+    const TDib* picture = Data.Values[field].Picture.get();
+    if (picture && picture->IsOk())
+        PrintPicture(this, PicturePageSetup(), *picture);
+}
+
+void TKartolixSetView::CePrintImage(TCommandEnabler& ce)
+{
+    const int field = FocusedUsedField();
+    ce.Enable(CanEditRecords() && field >= 0 && FieldViews->GetFieldInfo(field).Type == FieldPicture);
+}
+
+void TKartolixSetView::CmPrintScreen()
+{
+    const TDib snapshot = SnapshotClientArea(GetHandle());
+    if (snapshot.IsOk())
+        PrintPicture(this, ScreenPageSetup(), snapshot);
 }

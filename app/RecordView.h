@@ -118,6 +118,14 @@ protected:
     void CmCalcCurrent() { CalcCurrent(); }
     void CmCalcAll() { CalcAll(); }
     void CmRecordList();
+    void CmGeneralOptions();
+    void CmMemoryOptions();
+    void CmSortOrder();
+    void CmTabOrder();
+    void CmPrintImage();
+    void CmPrintScreen();
+    void CmCalcEdit();
+    void CmListViewFields();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -136,6 +144,8 @@ protected:
     void CeRecordFirst(TCommandEnabler& ce) { ce.Enable(CanGoFirst()); }
     void CeRecordLast(TCommandEnabler& ce) { ce.Enable(CanGoLast()); }
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
+    void CeFieldsInUse(TCommandEnabler& ce);
+    void CePrintImage(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.

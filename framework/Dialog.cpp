@@ -5,6 +5,7 @@
 namespace {
 
 const char ResourceIdProperty[] = "KxDialogResource";
+const char ResourceNameProperty[] = "KxDialogResourceName";
 thread_local TDialog* Starting = nullptr;
 
 } // namespace
@@ -23,6 +24,11 @@ TDialog::TDialog(TWindow* parent, const char* resourceName, TModule* module)
 int TDialog::ResourceIdOf(HWND dialog)
 {
     return int(reinterpret_cast<INT_PTR>(GetPropA(dialog, ResourceIdProperty)));
+}
+
+const char* TDialog::ResourceNameOf(HWND dialog)
+{
+    return static_cast<const char*>(GetPropA(dialog, ResourceNameProperty));
 }
 
 int TDialog::Execute()
@@ -126,8 +132,8 @@ INT_PTR CALLBACK TDialog::DialogProc(HWND handle, UINT msg, WPARAM wp, LPARAM lp
         dialog = Starting;
         Starting = nullptr;
         dialog->Bind(handle);
-        if (IS_INTRESOURCE(dialog->ResourceName))
-            SetPropA(handle, ResourceIdProperty, const_cast<char*>(dialog->ResourceName));
+        SetPropA(handle, IS_INTRESOURCE(dialog->ResourceName) ? ResourceIdProperty : ResourceNameProperty,
+                 const_cast<char*>(dialog->ResourceName));
     }
     if (!dialog)
         return FALSE;
@@ -137,6 +143,7 @@ INT_PTR CALLBACK TDialog::DialogProc(HWND handle, UINT msg, WPARAM wp, LPARAM lp
     }
     if (msg == WM_NCDESTROY) {
         RemovePropA(handle, ResourceIdProperty);
+        RemovePropA(handle, ResourceNameProperty);
         dialog->Unbind();
         return FALSE;
     }

@@ -22,6 +22,8 @@ public:
     const char* GetResourceName() const { return ResourceName; }
     // The id of the dialog resource a running dialog was made from, 0 for a named one.
     static int ResourceIdOf(HWND dialog);
+    // The name of the dialog resource a running dialog was made from, null for a numbered one.
+    static const char* ResourceNameOf(HWND dialog);
 
     bool PreProcessMsg(MSG& msg) override;
 

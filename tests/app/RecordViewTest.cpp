@@ -3,7 +3,7 @@
 // reopened, browsed with the keys and the menu, edited, duplicated, deleted
 // and calculated on; then the files on disk are read back. And a new
 // document, which asks how many fields it gets.
-#include "AppTestUtil.h"
+#include "DocumentFixture.h"
 
 #include "app/RecordView.h"
 #include "calc/SymbolTable.h"
@@ -87,33 +87,11 @@ std::string WindowText(HWND window)
     return text;
 }
 
-class RecordView : public RunningApp {
+class RecordView : public DocumentApp {
 protected:
-    void SetUp() override { ResetGlobalSymbolTable(); }
-
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
     HWND FieldWindow(Field field) const { return GetDlgItem(View()->GetHandle(), FieldViewIdBase + field); }
     std::string FieldText(Field field) const { return WindowText(FieldWindow(field)); }
     std::string RecordText() const { return ProgramObjects().RecordText->GetText(); }
-    bool Enabled(UINT id)
-    {
-        TCommandEnabler enabler(id);
-        frame->EnableCommand(enabler);
-        return enabler.IsEnabled();
-    }
-    // A menu command as the user picks it: only when its item is enabled.
-    void Pick(UINT id)
-    {
-        ASSERT_TRUE(Enabled(id)) << id;
-        Command(id);
-        app->PumpWaitingMessages();
-    }
     // A key pressed in the focused window, through the frame's accelerators.
     void Press(UINT key)
     {
@@ -298,10 +276,10 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
     EXPECT_EQ(popups, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Gehezu", "&Suchen", "&Einstellungen",
                                                 "E&xtras", "&Fenster", "&Hilfe"}));
     // Answered now: the record and field commands, the calculations.
-    for (UINT id : {117u, 101u, 109u, 126u, 127u, 107u, 134u, 135u, 24334u, 129u})
+    for (UINT id : {117u, 101u, 109u, 126u, 127u, 107u, 134u, 135u, 24334u, 129u, 140u, 120u, 128u, 138u})
         EXPECT_TRUE(Enabled(id)) << id;
     // Not built yet: greyed.
-    for (UINT id : {24351u, 24352u, 140u, 110u, 120u, 128u, 131u, 139u, 24337u, 141u, 148u})
+    for (UINT id : {24351u, 24352u, 110u, 131u, 139u, 24337u, 141u, 148u})
         EXPECT_FALSE(Enabled(id)) << id;
 
     // The mask moved: -20 to the left, a text without a number not at all.

@@ -67,6 +67,12 @@ void DialogAnswers::Respond(HWND dialog)
         answer->second(dialog);
         return;
     }
+    if (const char* name = TDialog::ResourceNameOf(dialog)) {
+        auto answer = NamedAnswers.find(name);
+        if (answer != NamedAnswers.end())
+            answer->second(dialog);
+        return;
+    }
     // A message box: its text is the static control 0xFFFF.
     const std::string text = TextOf(GetDlgItem(dialog, 0xFFFF));
     Seen.push_back(text);

@@ -24,6 +24,8 @@ public:
     ~DialogAnswers();
 
     void On(int resourceId, Answer answer) { Answers[resourceId] = std::move(answer); }
+    // A dialog made from a named resource.
+    void On(const std::string& resourceName, Answer answer) { NamedAnswers[resourceName] = std::move(answer); }
     void OnMessageBox(MessageBoxAnswer answer) { MessageBoxes = std::move(answer); }
 
     // The texts of the message boxes seen, in order.
@@ -41,6 +43,7 @@ private:
     void Respond(HWND dialog);
 
     std::map<int, Answer> Answers;
+    std::map<std::string, Answer> NamedAnswers;
     MessageBoxAnswer MessageBoxes;
     std::vector<std::string> Seen;
     std::vector<int> Answered;

@@ -103,18 +103,39 @@ std::string WaitForPdf(const std::string& title)
 }
 
 // Runs the Unix program pdftotext (Wine starts Unix programs directly).
-std::vector<Word> ReadPdfWords(const std::string& pdf)
+bool RunUnix(std::string command)
 {
-    const std::string out = pdf + ".html";
-    std::string command = "/usr/bin/pdftotext -bbox \"" + pdf + "\" \"" + out + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return {};
+        return false;
     WaitForSingleObject(process.hProcess, 30000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return true;
+}
+
+std::vector<std::string> PdfsNamed(const std::string& title)
+{
+    const std::string dir = PdfDirectory();
+    std::vector<std::string> pdfs;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((WindowsPath(dir) + "\\" + title + "*.pdf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return pdfs;
+    do
+        pdfs.push_back(dir + "/" + found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return pdfs;
+}
+
+std::vector<Word> ReadPdfWords(const std::string& pdf, bool remove)
+{
+    const std::string out = pdf + ".html";
+    if (!RunUnix("/usr/bin/pdftotext -bbox \"" + pdf + "\" \"" + out + "\""))
+        return {};
     std::string html;
     for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(tries ? 100 : 0));
@@ -124,7 +145,8 @@ std::vector<Word> ReadPdfWords(const std::string& pdf)
         html = text.str();
     }
     DeleteFileA(WindowsPath(out).c_str());
-    DeleteFileA(WindowsPath(pdf).c_str());
+    if (remove)
+        DeleteFileA(WindowsPath(pdf).c_str());
     return ParseWords(html);
 }
 

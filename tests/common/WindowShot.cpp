@@ -43,6 +43,11 @@ std::string SaveWindowShot(HWND window, const std::string& name)
         rgb[i * 3 + 1] = bgra[i * 4 + 1];
         rgb[i * 3 + 2] = bgra[i * 4 + 0];
     }
+    return SaveShot(name, width, height, rgb);
+}
+
+std::string SaveShot(const std::string& name, int width, int height, const std::vector<uint8_t>& rgb)
+{
     const std::filesystem::path dir = KX_SHOTS;
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
