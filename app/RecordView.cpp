@@ -531,6 +531,8 @@ void TKartolixSetView::GoToRecordFromList(std::int32_t record)
     if (SaveRecord(CurrentRecord))
         GoToRecord(PickAfterStore(record, before, CurrentRecord), true, false);
     FollowInLists(false);
+}
+
 // ---- settings dialogs
 
 void TKartolixSetView::CmGeneralOptions()

@@ -313,6 +313,23 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
     EXPECT_TRUE(Enabled(117));
 }
 
+// Extras > "Berechnung bearbeiten" and Einstellungen > "Listenansicht" open
+// their dialogs on the document; cancelled, they leave it as it was.
+TEST_F(RecordView, TheCalculationAndListColumnDialogsOpen)
+{
+    const std::string path = MakeAddressBook();
+    Start(path.c_str());
+    PumpFor(200);
+    ASSERT_NE(View(), nullptr);
+    View()->GetDocument().SetDirty(false);
+    for (int dialogId : {1500, 2300})
+        answers.On(dialogId, [](HWND dialog) { DialogAnswers::Click(dialog, IDCANCEL); });
+    Pick(128);
+    Pick(138);
+    EXPECT_EQ(answers.DialogsAnswered(), (std::vector<int>{1500, 2300}));
+    EXPECT_FALSE(View()->GetDocument().IsDirty());
+}
+
 // The grid of the mask edit mode: a black dot every WIDTH pixels across the
 // client area; none when the grid is off or its width is not positive.
 TEST_F(RecordView, TheGridDotsTheClientArea)
