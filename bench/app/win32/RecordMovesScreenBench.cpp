@@ -159,7 +159,8 @@ int RunBenchmarks(TBenchApp& app, TKartolixSetView& view)
     ok = ok && bench.Run("BM_NextRecordKey/redisplay", true, 10, [&] { return bench.PressNext(); });
     ok = ok && bench.Run("BM_GoToRecord/no_redisplay", false, 0.1, [&] { return bench.AtRandom(position(random)); });
     ok = ok && bench.Run("BM_GoToRecord/redisplay", true, 10, [&] { return bench.AtRandom(position(random)); });
-    std::printf("%s\n", ok && bench.AllMet ? "every target met" : "a target missed or a move failed");
+    if (ok)
+        std::printf("%s\n", bench.AllMet ? "every target met" : "a target missed");
     return ok ? 0 : 1;
 }
 
