@@ -1,6 +1,6 @@
 # make run    installs what is missing, builds, starts KARTOLIX.EXE under Wine
 # make test   installs what is missing, builds both trees, runs every test
-# make bench  runs the benchmarks (optimised native tree)
+# make bench  runs the benchmarks (optimised native tree; the window ones under Wine)
 # make fuzz   runs every fuzz target for FUZZ_SECONDS (clang, libFuzzer)
 
 JOBS         ?= $(shell nproc)
@@ -39,11 +39,15 @@ run: win32
 	tools/wine-prefix.sh
 	tools/run-program.sh $(WIN32)/app/KARTOLIX.EXE
 
-bench: deps
+bench: deps $(WIN32)/build.ninja
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS)
+	cmake --build $(WIN32) -j $(JOBS) --target bench_win32
 	@for b in $$(find $(BENCH)/bench -maxdepth 3 -type f -perm -u+x -name 'bench_*'); do \
 	  echo "== $$b"; $$b || exit 1; done
+	tools/wine-prefix.sh
+	@for b in $$(find $(WIN32)/bench -maxdepth 3 -type f -name 'bench_*.exe'); do \
+	  echo "== $$b"; tools/test-env.sh tools/wine-run.sh $$b || exit 1; done
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

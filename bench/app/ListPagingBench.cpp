@@ -2,7 +2,7 @@
 // Text, a Zahl and a Datum field: every page reads what the list's painter
 // asks of its data source for each shown row (validity, mark, the three
 // cells) and the status line's row title. One iteration is one page.
-#include "bench/app/BenchRecords.h"
+#include "bench/app/MovesDocument.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 #include "tests/common/ScratchDirectory.h"
@@ -32,9 +32,8 @@ TBenchDocument& Document()
     static std::unique_ptr<TBenchDocument> document = [] {
         auto made = std::make_unique<TBenchDocument>();
         TKLXFileDataManager& m = made->Manager;
-        if (!m.Open(nullptr))
+        if (!m.Open(nullptr) || !FillMovesDocument(m, kRecords))
             std::abort();
-        AppendBenchRecords(m, kRecords);
         m.Head.Header.ListColumnCount = kColumns;
         return made;
     }();

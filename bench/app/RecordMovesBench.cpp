@@ -2,24 +2,23 @@
 // a Zahl and a Datum field: the next record (F6) and record n (GoToRecord
 // to a random position), each with the store of the record left and the
 // record text, and without redisplay: the field views here only take the
-// values (the views that draw them are Win32 windows).
+// values. The moves in the real windows, painted or not, are measured under
+// Wine by win32/RecordMovesScreenBench.cpp.
+#include "bench/app/MovesDocument.h"
+
 #include "app/RecordViewCore.h"
-#include "bench/app/BenchRecords.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 #include "tests/common/ScratchDirectory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 
 namespace {
-
-constexpr std::int32_t kRecords = 1000000;
 
 // Field views that keep what they are given and are never edited.
 class TBareRecordView : public TRecordViewCore {
@@ -46,16 +45,13 @@ struct TBenchDocument {
     TBareRecordView View{Manager};
 };
 
-// Made once: the records go in with keys in random order.
+// Made once, for every benchmark of the program.
 TBenchDocument& Document()
 {
     static std::unique_ptr<TBenchDocument> document = [] {
         auto made = std::make_unique<TBenchDocument>();
-        TKLXFileDataManager& m = made->Manager;
-        if (!m.Open(nullptr))
-            std::abort();
-        AppendBenchRecords(m, kRecords);
-        if (!made->View.GoToRecord(0, true, true))
+        if (!made->Manager.Open(nullptr) || !FillMovesDocument(made->Manager) ||
+            !made->View.GoToRecord(0, true, true))
             std::abort();
         return made;
     }();
@@ -66,7 +62,7 @@ TBenchDocument& Document()
 void BM_NextRecord(benchmark::State& state)
 {
     TBareRecordView& view = Document().View;
-    view.GoToRecord(kRecords / 2, true, false);
+    view.GoToRecord(kMovesRecords / 2, true, false);
     for (auto _ : state) {
         if (!view.CanMoveBy(1))
             view.GoToRecord(0, true, false);
@@ -81,7 +77,7 @@ void BM_GoToRecord(benchmark::State& state)
 {
     TBareRecordView& view = Document().View;
     std::mt19937 random(17);
-    std::uniform_int_distribution<std::int32_t> position(0, kRecords - 1);
+    std::uniform_int_distribution<std::int32_t> position(0, kMovesRecords - 1);
     for (auto _ : state) {
         if (!view.GoToRecord(position(random), true, true))
             state.SkipWithError("a record cannot be read");
