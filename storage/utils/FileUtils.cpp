@@ -34,23 +34,6 @@ std::size_t RootLength(const std::string& path)
     return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
 }
 
-// A new file beside target for the copy under way, made so that no file
-// already there (another copy's, or a link to elsewhere) is ever written.
-bool CreateBeside(const char* target, TFile& file, string& name)
-{
-    PathParts parts = SplitPath(target);
-    string dir = parts.drive + parts.directory;
-    for (int n = 0; n < 32767; ++n) {
-        name = dir + "~KX" + std::to_string(n).c_str() + ".TMP";
-        errno = 0;
-        if (file.Open(name.c_str(), TFile::CreateNew))
-            return true;
-        if (errno != EEXIST)
-            break;
-    }
-    name = string();
-    return false;
-}
 
 bool CopyBytes(TFile& from, TFile& to, std::int64_t size, std::int32_t sizeLimit)
 {
@@ -80,6 +63,22 @@ bool CopyInto(TFile& from, const char* source, TFile& to, const char* copy, std:
 }
 
 }  // namespace
+
+bool CreateFileBeside(const char* target, TFile& file, string& name)
+{
+    PathParts parts = SplitPath(target);
+    string dir = parts.drive + parts.directory;
+    for (int n = 0; n < 32767; ++n) {
+        name = dir + "~KX" + std::to_string(n).c_str() + ".TMP";
+        errno = 0;
+        if (file.Open(name.c_str(), TFile::CreateNew))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name = string();
+    return false;
+}
 
 PathParts SplitPath(const string& path)
 {
@@ -202,7 +201,7 @@ bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeL
         return false;
     TFile from, to;
     string copy;
-    if (!from.Open(source, TFile::ReadOnly) || !CreateBeside(target, to, copy))
+    if (!from.Open(source, TFile::ReadOnly) || !CreateFileBeside(target, to, copy))
         return false;
     if (CopyInto(from, source, to, copy.c_str(), sizeLimit, setArchive)
         && platform::MoveOver(copy.c_str(), target))

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class TFile;
+
 // The help file's path, empty until the program sets it.
 extern string HelpFilePath;
 
@@ -42,6 +44,11 @@ bool CreateDirectories(const char* path);
 // of 65534 bytes.
 bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,
                       bool setArchive);
+
+// A new file beside target (in its directory) for a copy under way, made so
+// that no file already there (another copy's, or a link to elsewhere) is
+// ever written; false (name empty) when none could be made.
+bool CreateFileBeside(const char* target, TFile& file, string& name);
 
 // A new empty file in the system's temporary directory, named with prefix;
 // false (out empty) when none could be made.
