@@ -51,7 +51,7 @@ string InstalledFileName(const string& path)
     return name;
 }
 
-string AnsiLower(const string& text)
+string LowerAnsi(const string& text)
 {
     std::string t = text.str();
     for (char& c : t) {

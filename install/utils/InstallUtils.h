@@ -36,7 +36,7 @@ std::int16_t PercentStep(std::int32_t done, std::int32_t total);
 string InstalledFileName(const string& path);
 
 // Lower case in the ANSI character set (A-Z and the accented capitals).
-string AnsiLower(const string& text);
+string LowerAnsi(const string& text);
 
 // Writes the bytes as the whole file: beside it first, then, once they are
 // all written, beforeReplace runs and the new file takes the old one's

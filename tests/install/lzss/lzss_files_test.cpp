@@ -41,8 +41,8 @@ TEST(LzssFiles, RoundTripKeepsTheTimeStamp)
     TempDir dir;
     std::string data = Bytes(300000);
     std::string plain = dir.Write("PLAIN.DAT", data);
-    auto stamp = fs::file_time_type(std::chrono::seconds(1700000000));
-    fs::last_write_time(plain, stamp);
+    fs::last_write_time(plain, fs::last_write_time(plain) - std::chrono::hours(24 * 400));
+    auto stamp = fs::last_write_time(plain);
 
     std::int32_t size = -1;
     ASSERT_TRUE(CompressFile(plain.c_str(), dir.File("PLAIN.DA_").c_str(), size));

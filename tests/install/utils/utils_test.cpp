@@ -68,7 +68,7 @@ TEST(MakePathDirs, PathsLongerThanEightyCharacters)
 {
     TempDir dir;
     std::string path = dir.Prefix();
-    while (path.size() < 300)
+    while (path.size() < 200)  // beyond 80, within what the system allows
         path += Native("Verzeichnis/");
     ASSERT_TRUE(MakePathDirs(path.c_str()));
     path.pop_back();
@@ -96,10 +96,10 @@ TEST(InstalledFileName, OnlyPlainNamesAreInstalled)
         EXPECT_EQ(InstalledFileName(c.path).str(), c.name) << c.path;
 }
 
-TEST(AnsiLower, LettersOfTheAnsiCharacterSet)
+TEST(LowerAnsi, LettersOfTheAnsiCharacterSet)
 {
-    EXPECT_EQ(AnsiLower("A:\\KARTOLIX.EX_").str(), "a:\\kartolix.ex_");
-    EXPECT_EQ(AnsiLower("\xC4\xD6\xDC\xDF\xD7").str(), "\xE4\xF6\xFC\xDF\xD7") << "umlauts, sharp s and x stay";
+    EXPECT_EQ(LowerAnsi("A:\\KARTOLIX.EX_").str(), "a:\\kartolix.ex_");
+    EXPECT_EQ(LowerAnsi("\xC4\xD6\xDC\xDF\xD7").str(), "\xE4\xF6\xFC\xDF\xD7") << "umlauts, sharp s and x stay";
 }
 
 TEST(CopyFileWithTime, KeepsBytesTimeAndWritability)
@@ -111,8 +111,8 @@ TEST(CopyFileWithTime, KeepsBytesTimeAndWritability)
         for (std::size_t i = 0; i < size; i += 4093)
             data[i] = char(i);
         std::string source = dir.Write("SRC", data);
-        auto stamp = fs::file_time_type(std::chrono::seconds(1600000000));
-        fs::last_write_time(source, stamp);
+        fs::last_write_time(source, fs::last_write_time(source) - std::chrono::hours(24 * 400));
+        auto stamp = fs::last_write_time(source);
         fs::permissions(source, fs::perms::owner_read);
         ASSERT_TRUE(CopyFileWithTime(source.c_str(), dir.File("DST").c_str())) << size;
         EXPECT_EQ(dir.Read("DST"), data) << size;
