@@ -101,3 +101,8 @@ bool WriteInstallCfg(const string& directory, const InstallConfig& config)
     config.Encode(raw);
     return WriteWholeFile(directory + "INSTALL.CFG", raw);
 }
+
+bool IsAuthoringCommand(int argc, char* argv[])
+{
+    return argc >= 2 && SameIgnoringCase(argv[1], "install");
+}

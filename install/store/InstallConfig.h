@@ -54,6 +54,9 @@ extern const char* const InstallAppName;
 
 // Process-wide: set by the authoring mode before its dialog is made.
 extern bool AuthoringMode;
+// Whether the command line asks for the authoring mode: a first argument
+// "install" in any case of its letters a-z.
+bool IsAuthoringCommand(int argc, char* argv[]);
 // Process-wide: the parameters, their defaults until ReadInstallCfg.
 extern InstallConfig InstallParameters;
 

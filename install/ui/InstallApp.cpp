@@ -3,7 +3,6 @@
 #include "install/store/InstallConfig.h"
 #include "install/ui/InstallDialog.h"
 #include "storage/utils/FileUtils.h"
-#include "support/Collate.h"
 
 namespace {
 
@@ -44,17 +43,6 @@ void TInstallWindow::SetupWindow()
         dialog.Execute();
     }
     PostMessage(WM_CLOSE);
-}
-
-bool IsAuthoringCommand(int argc, char* argv[])
-{
-    if (argc < 2)
-        return false;
-    const char* a = argv[1];
-    const char* b = "install";
-    for (; *a && FoldCase(*a) == FoldCase(*b); ++a, ++b) {
-    }
-    return *a == *b;
 }
 
 int OwlMain(int argc, char* argv[])

@@ -22,7 +22,3 @@ protected:
     // Runs the mode's dialog to its end, then closes the window.
     void SetupWindow() override;
 };
-
-// Whether the command line asks for the authoring mode: a first argument
-// "install" in any case of its letters.
-bool IsAuthoringCommand(int argc, char* argv[]);

@@ -5,7 +5,7 @@
 #include "install/ui/InstallText.h"
 #include "install/utils/win32/MessageQueue.h"
 #include "storage/utils/FileUtilsPlatform.h"
-#include "support/Collate.h"
+#include "install/utils/InstallUtils.h"
 
 namespace {
 
@@ -46,14 +46,6 @@ private:
     TWindow* owner_;
     TPercentWindow* popup_ = nullptr;  // a child of the owner while it lives
 };
-
-// Equal when only the case of a-z differs.
-bool IsNamed(const char* name, const char* special)
-{
-    for (; *name && FoldCase(*name) == FoldCase(*special); ++name, ++special) {
-    }
-    return *name == *special;
-}
 
 bool IsClass(HWND window, const char* name)
 {
@@ -142,9 +134,9 @@ void TInstallDialog::ShowCategories()
         SlotCategory[k] = i;
         const char* target = category.Record.DefaultPath;
         bool fixed = true;
-        if (IsNamed(category.Record.Name, "windows"))
+        if (SameIgnoringCase(category.Record.Name, "windows"))
             target = windows.c_str();
-        else if (IsNamed(category.Record.Name, "system"))
+        else if (SameIgnoringCase(category.Record.Name, "system"))
             target = system.c_str();
         else
             fixed = false;

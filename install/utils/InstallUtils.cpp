@@ -3,6 +3,8 @@
 #include "storage/utils/FileUtilsPlatform.h"
 #include "support/TFile.h"
 
+#include "support/Collate.h"
+
 #include <algorithm>
 
 namespace {
@@ -94,4 +96,11 @@ bool ReadFileStart(const string& path, std::size_t limit, std::vector<std::uint8
         return false;
     out.resize(std::min<std::size_t>(std::size_t(length), limit));
     return file.Read(out.data(), out.size()) == out.size();
+}
+
+bool SameIgnoringCase(const char* a, const char* b)
+{
+    for (; *a && FoldCase(*a) == FoldCase(*b); ++a, ++b) {
+    }
+    return *a == *b;
 }

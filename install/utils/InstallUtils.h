@@ -35,6 +35,9 @@ std::int16_t PercentStep(std::int32_t done, std::int32_t total);
 // a drive colon), so that nothing lands outside the chosen directory.
 string InstalledFileName(const string& path);
 
+// Whether the texts are equal when the case of a-z is ignored.
+bool SameIgnoringCase(const char* a, const char* b);
+
 // Lower case in the ANSI character set (A-Z and the accented capitals).
 string LowerAnsi(const string& text);
 

@@ -112,4 +112,22 @@ TEST(InstallConfig, OnlyTheAuthoringModeWritesIt)
     EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
 }
 
+TEST(InstallConfig, TheFirstArgumentChoosesTheMode)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool authoring;
+    } cases[] = {
+        {{"install.exe"}, false},           {{"install.exe", "install"}, true},
+        {{"install.exe", "INSTALL"}, true}, {{"install.exe", "Install", "x"}, true},
+        {{"install.exe", "installer"}, false}, {{"install.exe", "x", "install"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* a : c.args)
+            argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(IsAuthoringCommand(int(argv.size()), argv.data()), c.authoring) << c.args.back();
+    }
+}
+
 }  // namespace

@@ -8,7 +8,12 @@ if(WIN32)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/percent_gui_test.cpp ${CMAKE_CURRENT_LIST_DIR}/install_gui_test.cpp
             ${CMAKE_SOURCE_DIR}/resources/install/install.rc
     LIBS kx_install_ui kx_test_common kx_install_strings_rc)
-  target_include_directories(test_install_gui PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+  kx_test(test_install_gui_overwrite GUI
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/overwrite_gui_test.cpp ${CMAKE_SOURCE_DIR}/resources/install/install.rc
+    LIBS kx_install_ui kx_test_common kx_install_strings_rc)
+  foreach(test test_install_gui test_install_gui_overwrite)
+    target_include_directories(${test} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+  endforeach()
   add_test(NAME test_install_full_disk
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/small-disk.sh ${CMAKE_SOURCE_DIR}/tools/wine-run.sh
             $<TARGET_FILE:test_install_gui> --gtest_filter=InstallFullDisk.*)
