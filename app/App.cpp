@@ -3,7 +3,7 @@
 #include "app/CommonDialogs.h"
 #include "app/Frame.h"
 #include "app/ProgramObjects.h"
-#include "app/ShellView.h"
+#include "app/RecordView.h"
 #include "app/SystemInfo.h"
 #include "framework/ButtonGadget.h"
 #include "framework/ControlBar.h"
@@ -29,7 +29,7 @@ constexpr int AcceleratorsId = 100;
 constexpr int DocumentIconId = 1002;
 
 // The one document kind.
-TDocTemplateT<TKartolixDocument, TShellView> KartolixTemplate("Kartolix-Dateien (*.klx)", "*.klx", nullptr, "KLX",
+TDocTemplateT<TKartolixDocument, TKartolixSetView> KartolixTemplate("Kartolix-Dateien (*.klx)", "*.klx", nullptr, "KLX",
                                                               dtAutoDelete | dtUpdateDir);
 
 // The control bar from left to right: the commands of its buttons, 0 for a

@@ -12,7 +12,13 @@ class TControl : public TWindow {
 public:
     TControl(TWindow* parent, int id, const char* title = nullptr, int x = 0, int y = 0, int w = 0, int h = 0);
 
-    void AttachToItem(HWND item) { Attach(item); }
+    // A dialog's control is bound, not created: it is set up (its text
+    // limit, for instance) once it is bound.
+    void AttachToItem(HWND item)
+    {
+        Attach(item);
+        SetupWindow();
+    }
     string GetText() const;
     void SetText(const char* text);
     void EnableWindow(bool enable) { ::EnableWindow(GetHandle(), enable); }

@@ -1,14 +1,18 @@
-#include "highedit/HighEdit.h"
+#include "highedit/HighEditControl.h"
 
+#include <commctrl.h>
+#include <windowsx.h>
 #include <richedit.h>
 
 namespace {
 
-// The rich-text edit control that does the editing fills the control's
-// client area; the first child window is it.
-HWND EditorOf(HWND control)
+// The window bytes of a "HighEdit" window hold its THighEditControl*.
+constexpr int ControlSlot = 0;
+constexpr UINT_PTR ClickSubclass = 1;
+
+THighEditControl* ControlOf(HWND window)
 {
-    return GetWindow(control, GW_CHILD);
+    return reinterpret_cast<THighEditControl*>(GetWindowLongPtrA(window, ControlSlot));
 }
 
 bool LoadRichEdit()
@@ -17,38 +21,152 @@ bool LoadRichEdit()
     return library != nullptr;
 }
 
-HWND CreateEditor(HWND control)
+// Left clicks in the text go to the control window first, so that a window
+// subclassing the control sees them; the control passes them back.
+LRESULT CALLBACK EditorClicks(HWND editor, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data)
 {
-    RECT area;
-    GetClientRect(control, &area);
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(control, GWLP_HINSTANCE));
-    return CreateWindowExA(0, RICHEDIT_CLASSA, "",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                           0, 0, area.right, area.bottom, control, nullptr, instance, nullptr);
+    auto* control = reinterpret_cast<THighEditControl*>(data);
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && !control->PassingClick) {
+        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        MapWindowPoints(editor, control->Window, &at, 1);
+        return SendMessageA(control->Window, msg, wp, MAKELPARAM(at.x, at.y));
+    }
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(editor, EditorClicks, ClickSubclass);
+    return DefSubclassProc(editor, msg, wp, lp);
 }
 
-LRESULT CALLBACK HighEditProc(HWND control, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT PassClickToEditor(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
+{
+    POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    MapWindowPoints(control.Window, control.Editor, &at, 1);
+    control.PassingClick = true;
+    const LRESULT result = SendMessageA(control.Editor, msg, wp, MAKELPARAM(at.x, at.y));
+    control.PassingClick = false;
+    return result;
+}
+
+// The scroll bars asked for belong to the text, so they move to the editor.
+HWND CreateEditor(THighEditControl& control, const CREATESTRUCTA& create)
+{
+    const DWORD scrollBars = create.style & (WS_HSCROLL | WS_VSCROLL);
+    DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | scrollBars;
+    if (scrollBars & WS_HSCROLL)
+        style |= ES_AUTOHSCROLL;
+    if (scrollBars) {
+        SetWindowLongPtrA(control.Window, GWL_STYLE, create.style & ~scrollBars);
+        SetWindowPos(control.Window, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT area;
+    GetClientRect(control.Window, &area);
+    HWND editor = CreateWindowExA(0, RICHEDIT_CLASSA, "", style, 0, 0, area.right, area.bottom, control.Window,
+                                  reinterpret_cast<HMENU>(1), create.hInstance, nullptr);
+    if (!editor)
+        return nullptr;
+    // No limit but memory: a long document is never cut.
+    SendMessageA(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    // Lines wrap at the window's edge unless the text scrolls sideways.
+    SendMessageA(editor, EM_SETTARGETDEVICE, 0, (scrollBars & WS_HSCROLL) ? 1 : 0);
+    SetWindowSubclass(editor, EditorClicks, ClickSubclass, reinterpret_cast<DWORD_PTR>(&control));
+    return editor;
+}
+
+LRESULT Create(HWND window, const CREATESTRUCTA& create)
+{
+    auto* control = new THighEditControl;
+    control->Window = window;
+    SetWindowLongPtrA(window, ControlSlot, reinterpret_cast<LONG_PTR>(control));
+    control->Editor = CreateEditor(*control, create);
+    if (!control->Editor)
+        return -1;
+    ClearDocument(*control);
+    return 0;
+}
+
+void SetRedraw(THighEditControl& control, bool on)
+{
+    control.RedrawSuspended = !on;
+    SendMessageA(control.Editor, WM_SETREDRAW, on, 0);
+    if (on)
+        RedrawWindow(control.Editor, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+const char* PathOf(LPARAM lp)
+{
+    return reinterpret_cast<const char*>(lp);
+}
+
+// The control's own messages; none of the editor's reaches it from outside,
+// since their numbers overlap.
+LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_CREATE:
-        return CreateEditor(control) ? 0 : -1;
+    case HEM_LOADTEXT:
+        return LoadDocument(control, PathOf(lp), TDocumentForm::Text);
+    case HEM_LOADHED:
+        return LoadDocument(control, PathOf(lp), TDocumentForm::Hed);
+    case HEM_LOADRTF:
+        return LoadDocument(control, PathOf(lp), TDocumentForm::Rtf);
+    case HEM_SAVETEXT:
+        return SaveDocument(control, PathOf(lp), TDocumentForm::Text);
+    case HEM_SAVEHED:
+        return SaveDocument(control, PathOf(lp), TDocumentForm::Hed);
+    case HEM_SAVERTF:
+        return SaveDocument(control, PathOf(lp), TDocumentForm::Rtf);
+    case HEM_NEWDOCUMENT:
+        ClearDocument(control);
+        control.FileName.clear();
+        return TRUE;
+    case HEM_SELECTALL:
+        SendMessageA(control.Editor, EM_SETSEL, 0, -1);
+        return TRUE;
+    case HEM_SETCHARFORMAT:
+        return ApplyCharFormat(control.Editor, wp, reinterpret_cast<const HECHARFORMAT*>(lp));
+    case HEM_SETREDRAW:
+        SetRedraw(control, wp != 0);
+        return TRUE;
+    case HEM_PRINT:
+        return PrintDocument(control);
     case WM_SIZE:
-        if (HWND editor = EditorOf(control))
-            MoveWindow(editor, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+        MoveWindow(control.Editor, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;
     case WM_SETFOCUS:
-        if (HWND editor = EditorOf(control))
-            SetFocus(editor);
+        SetFocus(control.Editor);
         return 0;
     case WM_ENABLE:
-        if (HWND editor = EditorOf(control))
-            EnableWindow(editor, BOOL(wp));
+        EnableWindow(control.Editor, BOOL(wp));
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return PassClickToEditor(control, msg, wp, lp);
     }
-    return DefWindowProcA(control, msg, wp, lp);
+    return DefWindowProcA(control.Window, msg, wp, lp);
+}
+
+LRESULT CALLBACK HighEditProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_CREATE)
+        return Create(window, *reinterpret_cast<const CREATESTRUCTA*>(lp));
+    THighEditControl* control = ControlOf(window);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, ControlSlot, 0);
+        delete control;
+        return DefWindowProcA(window, msg, wp, lp);
+    }
+    if (!control || !control->Editor)
+        return DefWindowProcA(window, msg, wp, lp);
+    return HandleMessage(*control, msg, wp, lp);
 }
 
 } // namespace
+
+LRESULT Notify(const THighEditControl& control, WORD code)
+{
+    const auto id = static_cast<WORD>(GetDlgCtrlID(control.Window));
+    return SendMessageA(GetParent(control.Window), WM_COMMAND, MAKEWPARAM(id, code),
+                        reinterpret_cast<LPARAM>(control.Window));
+}
 
 extern "C" int WINAPI HIGHEDITINIT(HINSTANCE instance)
 {
@@ -62,6 +180,7 @@ extern "C" int WINAPI HIGHEDITINIT(HINSTANCE instance)
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = HighEditProc;
+    windowClass.cbWndExtra = sizeof(THighEditControl*);
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_IBEAM);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/LzwStrings.h"
 #include "support/ByteOrder.h"
 
 namespace {
@@ -30,26 +31,23 @@ uint32_t InterlacedRow(uint32_t r, uint32_t h)
 
 } // namespace
 
-// Reads the data sub-blocks of an image byte by byte; each sub-block is its
-// length byte and that many bytes, a length of 0 ends the data.
+// Reads the data sub-blocks of an image as one stream of bytes; each
+// sub-block is its length byte and that many bytes, a length of 0 ends the
+// data. The file is read in large pieces; Finish puts it where a reader of
+// whole sub-blocks would stand: behind the sub-block last begun.
 class TGIF::SubBlocks {
 public:
-    explicit SubBlocks(TFile& file) : file_(file) {}
+    explicit SubBlocks(TFile& file) : file_(file), start_(file.Position()) {}
     enum Result { Byte, Ended, ReadFailed };
     Result Next(uint8_t& byte)
     {
-        if (ended_) return Ended;
-        if (position_ == count_) {
-            uint8_t length = 0;
-            if (file_.Read(&length, 1) != 1) return ReadFailed;
-            if (length == 0) {
-                ended_ = true;
-                return Ended;
-            }
-            if (file_.Read(buffer_, length) != length) return ReadFailed;
-            count_ = length;
-            position_ = 0;
+        if (left_ == 0) {
+            const Result r = BeginBlock();
+            if (r != Byte)
+                return r;
         }
+        --left_;
+        ++taken_;
         byte = buffer_[position_++];
         return Byte;
     }
@@ -61,11 +59,50 @@ public:
         while ((r = Next(byte)) == Byte) {}
         return r == Ended;
     }
+    bool Finish() { return start_ >= 0 && file_.Seek(start_ + int64_t(taken_ + left_)); }
 
 private:
+    Result BeginBlock()
+    {
+        if (ended_)
+            return Ended;
+        if (!Have(1))
+            return ReadFailed;
+        const uint8_t length = buffer_[position_++];
+        ++taken_;
+        if (length == 0) {
+            ended_ = true;
+            return Ended;
+        }
+        // A sub-block cut short by the end of the file gives none of its bytes.
+        if (!Have(length))
+            return ReadFailed;
+        left_ = length;
+        return Byte;
+    }
+    // At least n bytes in the buffer from the position on.
+    bool Have(uint32_t n)
+    {
+        if (count_ - position_ >= n)
+            return true;
+        std::memmove(buffer_, buffer_ + position_, count_ - position_);
+        count_ -= position_;
+        position_ = 0;
+        while (count_ < n) {
+            const size_t got = file_.Read(buffer_ + count_, sizeof buffer_ - count_);
+            if (got == 0)
+                return false;
+            count_ += uint32_t(got);
+        }
+        return true;
+    }
+
     TFile& file_;
-    uint8_t buffer_[256] = {};
+    const int64_t start_;
+    uint8_t buffer_[16384];
     uint32_t position_ = 0, count_ = 0;
+    uint32_t left_ = 0;     // bytes of the current sub-block not yet taken
+    uint64_t taken_ = 0;    // bytes taken from the file, length bytes included
     bool ended_ = false;
 };
 
@@ -230,7 +267,7 @@ ImageResult TGIF::ReadImage(TFile& file)
 
     // One byte per pixel, and room behind; no buffer beyond the size limit.
     const uint64_t pixelCount = uint64_t(width) * height;
-    PixelBuffer = DibBlock::Allocate(pixelCount + 256, true);
+    PixelBuffer = DibBlock::Allocate(pixelCount + 256, false);
     if (!PixelBuffer)
         return ImageNoMemory;
     ImageResult result = DecodeLzw(file, uint32_t(pixelCount));
@@ -270,6 +307,10 @@ void TGIF::CopyRows(uint32_t imageWidth, uint32_t imageHeight, uint32_t visibleW
         uint8_t* row = RowAddress(Height - 1 - int32_t(Frame.top + r));
         const uint32_t source = Frame.interlaced ? InterlacedRow(r, imageHeight) : r;
         const uint8_t* from = PixelBuffer.Data() + size_t(source) * imageWidth;
+        if (BitCount == 8) {
+            std::memcpy(row + Frame.left, from, visibleWidth);
+            continue;
+        }
         for (uint32_t x = 0; x < visibleWidth; ++x) {
             const uint32_t column = Frame.left + x;
             const uint8_t index = from[x] & mask;
@@ -282,20 +323,9 @@ void TGIF::CopyRows(uint32_t imageWidth, uint32_t imageHeight, uint32_t visibleW
     }
 }
 
-bool TGIF::PushString(int code)
-{
-    for (int steps = 0; code >= ClearCode; ++steps) {
-        if (code < EndCode + 1 || code >= NextCode || steps >= TableSize)
-            return false;
-        Stack[StackTop++] = Suffix[code];
-        code = Prefix[code];
-    }
-    Stack[StackTop++] = uint8_t(code);
-    return true;
-}
-
 // LZW with codes packed from the least significant bit; the code size grows
-// from minimum + 1 up to 12 bits.
+// from minimum + 1 up to 12 bits. Pixels beyond the image are counted, not
+// stored; what the data does not give stays 0.
 ImageResult TGIF::DecodeLzw(TFile& file, uint32_t pixelCount)
 {
     uint8_t size = 0;
@@ -304,84 +334,41 @@ ImageResult TGIF::DecodeLzw(TFile& file, uint32_t pixelCount)
     // From 12 bits on the clear code would lie beyond the code table.
     if (size < 1 || size > 11)
         return ImageBadData;
-    MinimumCodeSize = size;
-    ClearCode = int16_t(1 << size);
-    EndCode = int16_t(ClearCode + 1);
-    auto reset = [&]() {
-        CodeSize = int16_t(MinimumCodeSize + 1);
-        CodeMask = int16_t((1 << CodeSize) - 1);
-        NextCode = int16_t(ClearCode + 2);
-        PreviousCode = NoCode;
-    };
-    reset();
-    OutputPosition = 0;
-    uint64_t output = 0;
-    auto emit = [&](uint8_t byte) {
-        if (output < pixelCount)
-            PixelBuffer.Data()[OutputPosition++] = byte;
-        ++output;
-    };
 
     SubBlocks blocks(file);
+    LzwStrings strings(PixelBuffer.Data(), pixelCount);
+    bool readFailed = false;
     uint32_t bits = 0;
     int bitCount = 0;
-    for (;;) {
-        while (bitCount < CodeSize) {
+    // Codes from the least significant bit on.
+    auto readCode = [&](int codeSize) {
+        while (bitCount < codeSize) {
             uint8_t byte = 0;
-            switch (blocks.Next(byte)) {
-            case SubBlocks::ReadFailed:
-                return ImageReadError;
-            case SubBlocks::Ended:
-                // Without an end code the data must give the image exactly.
-                return output == pixelCount ? ImageOk : ImageBadData;
-            case SubBlocks::Byte:
-                break;
+            const SubBlocks::Result r = blocks.Next(byte);
+            if (r != SubBlocks::Byte) {
+                readFailed = r == SubBlocks::ReadFailed;
+                return -1;
             }
             bits |= uint32_t(byte) << bitCount;
             bitCount += 8;
         }
-        const int code = int(bits & uint32_t(CodeMask));
-        bits >>= CodeSize;
-        bitCount -= CodeSize;
-
-        if (code == EndCode)
-            return ImageOk;
-        if (code == ClearCode) {
-            reset();
-            continue;
-        }
-        // The first code after a clear must be a single byte.
-        if (code > NextCode || (PreviousCode == NoCode && code >= ClearCode)) {
-            return blocks.SkipRest() ? ImageBadData : ImageReadError;
-        }
-        StackTop = 0;
-        if (PreviousCode == NoCode) {
-            emit(uint8_t(code));
-            PreviousCode = int16_t(code);
-            continue;
-        }
-        // The code just being defined stands for the previous string and
-        // its own first byte.
-        bool defined = code == NextCode ? PushString(PreviousCode) : PushString(code);
-        if (!defined)
-            return blocks.SkipRest() ? ImageBadData : ImageReadError;
-        const uint8_t firstByte = Stack[StackTop - 1];
-        if (code == NextCode) {
-            std::memmove(Stack + 1, Stack, StackTop);
-            Stack[0] = firstByte;
-            ++StackTop;
-        }
-        while (StackTop > 0)
-            emit(Stack[--StackTop]);
-        if (NextCode < TableSize) {
-            Prefix[NextCode] = uint16_t(PreviousCode);
-            Suffix[NextCode] = firstByte;
-            ++NextCode;
-            if (NextCode >= (1 << CodeSize) && NextCode < TableSize) {
-                ++CodeSize;
-                CodeMask = int16_t((1 << CodeSize) - 1);
-            }
-        }
-        PreviousCode = int16_t(code);
+        const int code = int(bits & ((1u << codeSize) - 1));
+        bits >>= codeSize;
+        bitCount -= codeSize;
+        return code;
+    };
+    ImageResult result = ImageOk;
+    switch (strings.Decode<false, false>(size, readCode)) {
+    case LzwStrings::Stop::EndCode:
+        break;
+    case LzwStrings::Stop::BadCode:
+        result = blocks.SkipRest() ? ImageBadData : ImageReadError;
+        break;
+    default:
+        // Without an end code the data must give the image exactly.
+        result = readFailed ? ImageReadError : strings.Written() == pixelCount ? ImageOk : ImageBadData;
+        break;
     }
+    std::memset(PixelBuffer.Data() + strings.Stored(), 0, PixelBuffer.Size() - strings.Stored());
+    return blocks.Finish() || result != ImageOk ? result : ImageResult(ImageReadError);
 }

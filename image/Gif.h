@@ -61,39 +61,22 @@ public:
     RgbQuad BackgroundColour() const { return Background; }
 
 private:
-    static constexpr int TableSize = 4096;
-    static constexpr int16_t NoCode = 4096;
     // The data sub-blocks of one image, read as a stream of bytes.
     class SubBlocks;
 
     ImageResult ReadExtension(TFile& file);
     ImageResult ReadImage(TFile& file);
+    // Decodes the image's LZW data into the pixel buffer (pixelCount bytes
+    // of it at most, the rest 0) and leaves the file behind the data read.
     ImageResult DecodeLzw(TFile& file, uint32_t pixelCount);
-    // Pushes the string of `code` onto the stack; false when the table does
-    // not define it.
-    bool PushString(int code);
     void CopyRows(uint32_t imageWidth, uint32_t imageHeight, uint32_t visibleWidth);
     int TableBitsFor(int count) const;
 
     DibBlock PixelBuffer;
-    uint32_t OutputPosition = 0;
-    int16_t MinimumCodeSize = 0;
-    int16_t CodeSize = 0;
-    int16_t CodeMask = 0;
-    int16_t ClearCode = 0;
-    int16_t EndCode = 0;
-    int16_t NextCode = 0;
-    int16_t PreviousCode = NoCode;
     int16_t GlobalTableBits = 0;
     uint8_t LocalTable[768] = {};
     uint8_t GlobalTable[768] = {};
     int32_t DataStart = 0;
-    uint16_t Prefix[TableSize] = {};
-    uint8_t Suffix[TableSize] = {};
-    // A string of the table, its last byte at the bottom; one more for a
-    // code that is being defined.
-    uint8_t Stack[TableSize + 2] = {};
-    uint32_t StackTop = 0;
     int16_t WantedImage = 0;
     bool GlobalTablePresent = false;
     RgbQuad Background{255, 255, 255, 0};

@@ -94,7 +94,9 @@ ImageResult TPCX::ReadPalette(TFile& file, uint8_t* colourTable)
     return ImageOk;
 }
 
-bool TPCX::DecodeLine(AHEAD& ahead, TFile& file, uint8_t* line, uint32_t keep)
+// A file that ends early goes on as bytes 255: each is a run marker whose
+// value is 255 again, so the rest of the picture is 255.
+void TPCX::DecodeLine(AHEAD& ahead, TFile& file, uint8_t* line, uint32_t keep)
 {
     const uint32_t length = uint32_t(BytesPerLine);
     uint32_t filled = 0;
@@ -105,25 +107,22 @@ bool TPCX::DecodeLine(AHEAD& ahead, TFile& file, uint8_t* line, uint32_t keep)
         RunLeft = count - fits;
         RunValue = value;
     };
+    auto next = [&]() {
+        const int b = ahead.Next(file);
+        return uint8_t(b < 0 ? 0xFF : b);
+    };
 
     if (RunLeft > 0)
         emit(RunValue, RunLeft);
     while (filled < length) {
-        int b = ahead.Next(file);
-        if (b < 0)
-            return false;
-        if ((b & 0xC0) == 0xC0) {
-            int value = ahead.Next(file);
-            if (value < 0)
-                return false;
-            emit(uint8_t(value), uint32_t(b & 0x3F));
-        } else {
-            emit(uint8_t(b), 1);
-        }
+        const uint8_t b = next();
+        if ((b & 0xC0) == 0xC0)
+            emit(next(), uint32_t(b & 0x3F));
+        else
+            emit(b, 1);
     }
     if (TruncateRuns)
         RunLeft = 0;
-    return true;
 }
 
 // Plane `plane` of a 1x4 picture gives bit `plane` of every 4-bit pixel;
@@ -151,13 +150,11 @@ ImageResult TPCX::ReadData(TFile& file, uint8_t* pixels)
     for (int32_t y = 0; y < Height; ++y) {
         uint8_t* row = RowAddress(Height - 1 - y);
         if (Planes == 1) {
-            if (!DecodeLine(ahead, file, row, rowBytes))
-                return ImageReadError;
+            DecodeLine(ahead, file, row, rowBytes);
             continue;
         }
         for (int plane = 0; plane < Planes; ++plane) {
-            if (!DecodeLine(ahead, file, line.data(), uint32_t(BytesPerLine)))
-                return ImageReadError;
+            DecodeLine(ahead, file, line.data(), uint32_t(BytesPerLine));
             if (Planes == 4) {
                 SpreadPlaneBits(line.data(), row, plane);
             } else {

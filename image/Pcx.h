@@ -28,8 +28,8 @@ public:
 
 private:
     // One plane line of BytesPerLine bytes into `line` (at most `keep` of
-    // them are stored); false when the file ends inside the line.
-    bool DecodeLine(AHEAD& ahead, TFile& file, uint8_t* line, uint32_t keep);
+    // them are stored).
+    void DecodeLine(AHEAD& ahead, TFile& file, uint8_t* line, uint32_t keep);
     void SpreadPlaneBits(const uint8_t* line, uint8_t* row, int plane) const;
 
     bool TruncateRuns = false;

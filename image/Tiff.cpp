@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/Dib.h"
+#include "image/LzwStrings.h"
 
 namespace {
 
@@ -34,10 +35,32 @@ constexpr int16_t CompressionLzw = 5;
 constexpr int16_t CompressionPackBits = int16_t(32773);
 constexpr uint32_t EntryBytes = 12;
 
-constexpr int LzwClear = 256;
-constexpr int LzwEnd = 257;
-constexpr int LzwFirstEntry = 258;
-constexpr int LzwTableSize = 4096;
+
+// Horizontal differencing: each byte holds the difference to the same byte
+// of the pixel on its left, modulo 256. The sums run on in registers.
+
+// n pixels red, green, blue (differences when `differenced`) into blue,
+// green, red; `from` may be `to`.
+void StoreRgbRow(const uint8_t* from, uint8_t* to, uint32_t n, bool differenced)
+{
+    uint8_t red = 0, green = 0, blue = 0;
+    for (uint32_t i = 0; i < n; ++i, from += 3, to += 3) {
+        red = differenced ? uint8_t(red + from[0]) : from[0];
+        green = differenced ? uint8_t(green + from[1]) : from[1];
+        blue = differenced ? uint8_t(blue + from[2]) : from[2];
+        to[0] = blue;
+        to[1] = green;
+        to[2] = red;
+    }
+}
+
+// n bytes of 8-bit differences; `from` may be `to`.
+void UndoDifferences(const uint8_t* from, uint8_t* to, uint32_t n)
+{
+    uint8_t sum = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        to[i] = sum = uint8_t(sum + from[i]);
+}
 
 } // namespace
 
@@ -72,7 +95,8 @@ ImageResult TTIF::ReadHeader(TFile& file, const char* options)
         return ImageReadError;
     if (uint64_t(length) > DibBlock::SizeLimit())
         return ImageNoMemory;
-    FileImage = DibBlock::Allocate(length > 0 ? uint64_t(length) : 1, true);
+    // Filled whole by the read, or freed.
+    FileImage = DibBlock::Allocate(length > 0 ? uint64_t(length) : 1, length == 0);
     if (!FileImage)
         return ImageNoMemory;
     if (!file.Seek(0) || file.Read(FileImage.Data(), size_t(length)) != size_t(length)) {
@@ -271,21 +295,17 @@ void TTIF::StoreRow(int32_t y, const uint8_t* source, uint64_t available)
 {
     const uint32_t s = SourceRowBytes();
     uint8_t* row = RowAddress(Height - 1 - y);
-    std::memcpy(row, source, size_t(available < s ? available : s));
-    if (BitCount == 24) {
-        for (uint32_t i = 0; i + 2 < s; i += 3) {
-            const uint8_t red = row[i];
-            row[i] = row[i + 2];
-            row[i + 2] = red;
-        }
+    if (available < s) {
+        // A row cut short by the end of its strip: the rest stays 0.
+        std::memcpy(row, source, size_t(available));
+        source = row;
     }
-    // Horizontal differencing: each byte holds the difference to the same
-    // byte of the pixel on its left.
-    if (Predictor == 2) {
-        const uint32_t step = BitCount == 24 ? 3 : 1;
-        for (uint32_t i = step; i < s; ++i)
-            row[i] = uint8_t(row[i] + row[i - step]);
-    }
+    if (BitCount == 24)
+        StoreRgbRow(source, row, s / 3, Predictor == 2);
+    else if (Predictor == 2)
+        UndoDifferences(source, row, s);
+    else if (source != row)
+        std::memcpy(row, source, s);
 }
 
 ImageResult TTIF::ReadData(TFile& file, uint8_t* pixels)
@@ -298,6 +318,14 @@ ImageResult TTIF::ReadData(TFile& file, uint8_t* pixels)
     const int32_t rows = RowsPerStrip <= 0 || RowsPerStrip > ImageLength ? ImageLength : RowsPerStrip;
     const uint32_t strips = uint32_t((int64_t(ImageLength) + rows - 1) / rows);
     ImageResult result = ImageOk;
+    // One work block for the strips in turn, cleared behind what each strip
+    // decodes to.
+    const bool compressed = Compression == CompressionLzw || Compression == CompressionPackBits;
+    DibBlock work;
+    if (compressed && !(work = DibBlock::Allocate((uint64_t(rows) + 1) * RowBytes(), false))) {
+        FileImage.Reset();
+        return ImageNoMemory;
+    }
 
     for (uint32_t k = 0; k < strips && k < StripOffsetsCount && result == ImageOk; ++k) {
         const uint32_t offset = StripValue(StripOffsetsPosition, StripOffsetsType, k);
@@ -310,21 +338,14 @@ ImageResult TTIF::ReadData(TFile& file, uint8_t* pixels)
         const uint64_t inFile = offset < fileSize ? fileSize - offset : 0;
         const uint8_t* input = FileImage.Data() + (offset < fileSize ? offset : 0);
 
-        DibBlock work;
         const uint8_t* strip = input;
         uint64_t available = inFile;
-        if (Compression == CompressionLzw || Compression == CompressionPackBits) {
-            const uint64_t capacity = (uint64_t(rows) + 1) * RowBytes();
-            work = DibBlock::Allocate(capacity, true);
-            if (!work) {
-                result = ImageNoMemory;
-                break;
-            }
+        if (compressed) {
             const uint32_t length = uint32_t(count < inFile ? count : inFile);
-            if (Compression == CompressionLzw)
-                DecodeLzw(input, length, work.Data(), work.Size());
-            else
-                DecodePackBits(input, length, work.Data(), work.Size());
+            const uint32_t decoded = Compression == CompressionLzw
+                                         ? DecodeLzw(input, length, work.Data(), work.Size())
+                                         : DecodePackBits(input, length, work.Data(), work.Size());
+            std::memset(work.Data() + decoded, 0, work.Size() - decoded);
             strip = work.Data();
             available = work.Size();
         } else if (Compression != CompressionNone) {
@@ -347,71 +368,43 @@ ImageResult TTIF::ReadData(TFile& file, uint8_t* pixels)
 // LZW, TIFF variant: codes from the most significant bit, 9 to 12 bits; the
 // code size grows one code earlier than in GIF, when the next entry reaches
 // 2^size - 1.
-void TTIF::DecodeLzw(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity)
+uint32_t TTIF::DecodeLzw(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity)
 {
-    uint32_t in = 0, out = 0;
-    uint32_t bits = 0;
+    LzwStrings strings(output, capacity);
+    uint32_t in = 0;
+    uint64_t bits = 0; // the next bits from the top down
     int bitCount = 0;
-    int codeSize = 9;
-    int next = LzwFirstEntry;
-    int previous = -1;
-
-    while (out < capacity) {
-        while (bitCount < codeSize) {
-            if (in >= length)
-                return;
-            bits = (bits << 8) | input[in++];
-            bitCount += 8;
+    // Codes from the most significant bit on; the bytes behind the ones
+    // counted may stand in the buffer already, as the same bits.
+    auto readCode = [&](int codeSize) {
+        if (bitCount < codeSize) {
+            if (length - in >= 8) {
+                const uint8_t* p = input + in;
+                const uint64_t word = uint64_t(p[0]) << 56 | uint64_t(p[1]) << 48 | uint64_t(p[2]) << 40 |
+                                      uint64_t(p[3]) << 32 | uint64_t(p[4]) << 24 | uint64_t(p[5]) << 16 |
+                                      uint64_t(p[6]) << 8 | uint64_t(p[7]);
+                bits |= word >> bitCount;
+                in += uint32_t(63 - bitCount) >> 3;
+                bitCount |= 56;
+            } else {
+                for (; bitCount <= 56 && in < length; bitCount += 8)
+                    bits |= uint64_t(input[in++]) << (56 - bitCount);
+                if (bitCount < codeSize)
+                    return -1;
+            }
         }
-        const int code = int((bits >> (bitCount - codeSize)) & ((1u << codeSize) - 1));
+        const int code = int(bits >> (64 - codeSize));
+        bits <<= codeSize;
         bitCount -= codeSize;
-
-        if (code == LzwClear) {
-            codeSize = 9;
-            next = LzwFirstEntry;
-            previous = -1;
-            continue;
-        }
-        // The first code after a clear must be a single byte.
-        if (code == LzwEnd || code > next || (previous < 0 && code >= LzwClear))
-            return;
-        if (previous < 0) {
-            output[out++] = uint8_t(code);
-            previous = code;
-            continue;
-        }
-        // The string onto the stack, last byte first; a code being defined
-        // is the previous string and its own first byte.
-        uint32_t top = 0;
-        int walk = code == next ? previous : code;
-        while (walk >= LzwFirstEntry) {
-            Stack[top++] = Suffix[walk];
-            walk = Prefix[walk];
-        }
-        Stack[top++] = uint8_t(walk);
-        const uint8_t firstByte = uint8_t(walk);
-        if (code == next) {
-            std::memmove(Stack + 1, Stack, top);
-            Stack[0] = firstByte;
-            ++top;
-        }
-        while (top > 0 && out < capacity)
-            output[out++] = Stack[--top];
-
-        if (next < LzwTableSize) {
-            Prefix[next] = uint16_t(previous);
-            Suffix[next] = firstByte;
-            ++next;
-            if (next == (1 << codeSize) - 1 && codeSize < 12)
-                ++codeSize;
-        }
-        previous = code;
-    }
+        return code;
+    };
+    strings.Decode<true, true>(8, readCode);
+    return strings.Stored();
 }
 
 // PackBits: a signed header byte n; 0..127: n + 1 bytes follow as they are;
 // -127..-1: the next byte 1 - n times; -128: nothing.
-void TTIF::DecodePackBits(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity)
+uint32_t TTIF::DecodePackBits(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity)
 {
     uint32_t in = 0, out = 0;
     while (in < length && out < capacity) {
@@ -423,10 +416,11 @@ void TTIF::DecodePackBits(const uint8_t* input, uint32_t length, uint8_t* output
                 output[out++] = input[in++];
         } else {
             if (in >= length)
-                return;
+                break;
             const uint8_t value = input[in++];
             for (int i = 0; i < 1 - n && out < capacity; ++i)
                 output[out++] = value;
         }
     }
+    return out;
 }

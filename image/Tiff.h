@@ -39,9 +39,10 @@ private:
     uint32_t StripValue(uint32_t position, int16_t type, uint32_t index);
     uint32_t SourceRowBytes() const;
     // The decoders: the strip's input into a work block of `capacity` bytes;
-    // each stops at the end of its input and never writes past the block.
-    void DecodeLzw(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity);
-    static void DecodePackBits(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity);
+    // each stops at the end of its input, never writes past the block and
+    // returns the bytes it wrote (those behind them are undefined).
+    static uint32_t DecodeLzw(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity);
+    static uint32_t DecodePackBits(const uint8_t* input, uint32_t length, uint8_t* output, uint32_t capacity);
     // Row y of the picture from `source` (up to `available` bytes) into the bitmap.
     void StoreRow(int32_t y, const uint8_t* source, uint64_t available);
 
@@ -72,8 +73,4 @@ private:
     bool Grey = false;
     bool LittleEndian = true;
     bool OutOfRange = false;
-    // LZW table: the prefix code and last byte of every entry.
-    uint16_t Prefix[4096] = {};
-    uint8_t Suffix[4096] = {};
-    uint8_t Stack[4097] = {};
 };

@@ -7,7 +7,9 @@
 // generator that writes the language with the document's fields and the
 // built-in functions. Loops end through the host's stop test, which
 // reports Esc after a budget of checks. Files are written only inside the
-// scratch directory: raw inputs naming SchreibeInDatei are only compiled.
+// scratch directory, by its full name: raw inputs naming SchreibeInDatei
+// are only compiled. The current directory stays as it is: libFuzzer
+// reads its seeds by the names it was given after the first call.
 #include "calc/BuiltIns.h"
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
@@ -16,7 +18,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,11 @@ public:
 
 class Generator {
 public:
-    Generator(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    // outFile: the file SchreibeInDatei writes to.
+    Generator(const uint8_t* data, size_t size, const std::string& outFile)
+        : data_(data), size_(size), outFile_(outFile)
+    {
+    }
 
     std::string Program()
     {
@@ -140,10 +145,12 @@ private:
             out += out.back() == '[' ? "]" : ")";
             return;
         default:
-            out += Pick({"FeldInhalt(", "SchreibeInDatei(\"aus.txt\", "});
-            if (out.back() == '(') {
+            if (Byte() % 2 == 0) {
+                out += "FeldInhalt(";
                 Expression(out, depth + 1);
                 out += ", ";
+            } else {
+                out += "SchreibeInDatei(\"" + outFile_ + "\", ";
             }
             Expression(out, depth + 1);
             out += ")";
@@ -170,17 +177,18 @@ private:
 
     const uint8_t* data_;
     size_t size_;
+    const std::string& outFile_;
 };
 
 struct Setup {
     Setup()
     {
-        std::filesystem::current_path(scratch.Path(""));
         if (!MakeDocument(path, People))
             std::abort();
     }
     Scratch scratch;
     std::string path = scratch.Path("Fuzz.KLX");
+    std::string outFile = scratch.Path("aus.txt");
 };
 
 // The statement over every record; a changed record is written back where
@@ -225,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text = text.c_str();
         run = text.find("SchreibeInDatei") == std::string::npos;
     } else {
-        text = Generator(data + 2, size - 2).Program();
+        text = Generator(data + 2, size - 2, setup.outFile).Program();
     }
     {
         TPlainDocumentOwner owner(setup.path.c_str());

@@ -1,6 +1,7 @@
 #include "install/lzss/LzssFiles.h"
 
 #include "install/lzss/Lzss.h"
+#include "install/utils/InstallUtils.h"
 #include "storage/utils/FileUtils.h"
 #include "storage/utils/FileUtilsPlatform.h"
 #include "support/TFile.h"
@@ -38,12 +39,13 @@ private:
 
 enum class Direction { Compress, Expand };
 
-// Codes the source into a new file beside the target, then puts it in place.
+// Codes the source into a temporary file with the source's time stamp,
+// which then replaces the target whole.
 bool CodeFile(Direction direction, const string& source, const string& target, std::int32_t* size)
 {
-    TFile from, to;
-    string copy;
-    if (!from.Open(source.c_str(), TFile::ReadOnly) || !CreateFileBeside(target.c_str(), to, copy))
+    TFile from(source.c_str(), TFile::ReadOnly), to;
+    string coded;
+    if (!from.IsOpen() || !MakeTempName(coded, "KXL") || !to.Open(coded.c_str(), TFile::Create))
         return false;
     FileInput in(from);
     FileOutput out(to);
@@ -53,15 +55,12 @@ bool CodeFile(Direction direction, const string& source, const string& target, s
     ok = ok && in.ReadWhole() && to.Flush();
     ok = to.Close() && ok;
     from.Close();
-    ok = ok && platform::CopyModificationTime(source.c_str(), copy.c_str())
-        && platform::MoveOver(copy.c_str(), target.c_str());
-    if (!ok) {
-        platform::RemoveFile(copy.c_str());
-        return false;
-    }
-    if (size)
+    ok = ok && platform::CopyModificationTime(source.c_str(), coded.c_str())
+        && CopyFileWithTime(coded, target);
+    platform::RemoveFile(coded.c_str());
+    if (ok && size)
         *size = std::int32_t(length);
-    return true;
+    return ok;
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Codes source into target; the target is written beside its place and
-// put there only when complete, with the source's date and time. size gets
+// Codes source into target; the target is replaced only when the coded
+// file is complete, and carries the source's date and time. size gets
 // the compressed length. False when a file could not be opened, read or
 // written (then the old target stays as it was).
 bool CompressFile(const string& source, const string& target, std::int32_t& size);

@@ -99,7 +99,7 @@ bool WriteInstallCfg(const string& directory, const InstallConfig& config)
         return false;
     std::uint8_t raw[InstallConfig::Size];
     config.Encode(raw);
-    return WriteWholeFile(directory + "INSTALL.CFG", raw);
+    return WriteFileWhole((directory + "INSTALL.CFG").c_str(), raw, sizeof raw);
 }
 
 bool IsAuthoringCommand(int argc, char* argv[])

@@ -62,7 +62,7 @@ TProjectStore::TProjectStore(const string& directory, StoreProgress* progress)
 {
     static constexpr std::uint8_t emptyProject[2] = {0, 0};
     if (!PathExists(path_))
-        WriteWholeFile(path_, emptyProject);
+        WriteFileWhole(path_.c_str(), emptyProject, sizeof emptyProject);
     std::vector<std::uint8_t> bytes;
     if (!ReadFileStart(path_, MaxStoreSize + 1, bytes))
         loadResult_ = StoreResult::Unreadable;
@@ -98,9 +98,11 @@ bool TProjectStore::HasCategory(const TDataSetClass2& category) const
 
 bool TProjectStore::Save() const
 {
-    // The new file is complete before the old one becomes the backup; a
-    // failed backup does not stop the save.
-    return WriteWholeFile(path_, WriteInstallDat(*this), [this] { BackupFile(path_); });
+    // The previous file is copied to the backup and stays in place until the
+    // new one replaces it whole; a failed backup does not stop the save.
+    BackupFile(path_);
+    std::vector<std::uint8_t> bytes = WriteInstallDat(*this);
+    return WriteFileWhole(path_.c_str(), bytes.data(), bytes.size());
 }
 
 StoreResult ReadInstallDat(std::span<const std::uint8_t> bytes, TProjectStore& store, StoreProgress* progress)
@@ -173,5 +175,5 @@ bool BackupFile(const string& path)
     string backup = parts.drive + parts.directory + parts.name + ".bak";
     if (PathExists(backup) && !platform::RemoveFile(backup.c_str()))
         return false;
-    return PathExists(path) && platform::MoveOver(path.c_str(), backup.c_str());
+    return PathExists(path) && CopyFileWithTime(path, backup);
 }

@@ -97,8 +97,8 @@ public:
     bool HasCategory(const TDataSetClass2& category) const;
     int CategoryCount() const { return int(categories_.size()); }
 
-    // Writes the project beside INSTALL.DAT, keeps the previous file as
-    // INSTALL.bak and puts the new one in its place; false when the new
+    // Keeps the previous file as INSTALL.bak and writes the project beside
+    // INSTALL.DAT, which it replaces only when complete; false when the new
     // file could not be written whole (the old one then stays).
     bool Save() const;
 
@@ -114,6 +114,8 @@ StoreResult ReadInstallDat(std::span<const std::uint8_t> bytes, TProjectStore& s
 // The bytes of the store as INSTALL.DAT.
 std::vector<std::uint8_t> WriteInstallDat(const TProjectStore& store);
 
-// Turns path into its backup (the extension replaced by ".bak"), deleting
-// an older backup first; true when the file now bears the backup name.
+// Keeps a copy of path as its backup (the extension replaced by ".bak"),
+// deleting an older backup first; true when the file's contents now bear
+// the backup name. The file itself stays, so that a save that fails after
+// the backup still leaves the project in place.
 bool BackupFile(const string& path);

@@ -1,6 +1,5 @@
 #include "install/utils/InstallUtils.h"
 
-#include "storage/utils/FileUtilsPlatform.h"
 #include "support/TFile.h"
 
 #include "support/Collate.h"
@@ -67,23 +66,6 @@ string LowerAnsi(const string& text)
             c = char(0xFF);
     }
     return string(std::move(t));
-}
-
-bool WriteWholeFile(const string& path, std::span<const std::uint8_t> bytes,
-                    const std::function<void()>& beforeReplace)
-{
-    TFile file;
-    string copy;
-    if (!CreateFileBeside(path.c_str(), file, copy))
-        return false;
-    bool ok = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush();
-    ok = file.Close() && ok;
-    if (ok && beforeReplace)
-        beforeReplace();
-    ok = ok && platform::MoveOver(copy.c_str(), path.c_str());
-    if (!ok)
-        platform::RemoveFile(copy.c_str());
-    return ok;
 }
 
 bool ReadFileStart(const string& path, std::size_t limit, std::vector<std::uint8_t>& out)

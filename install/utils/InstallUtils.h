@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -41,11 +40,6 @@ bool SameIgnoringCase(const char* a, const char* b);
 // Lower case in the ANSI character set (A-Z and the accented capitals).
 string LowerAnsi(const string& text);
 
-// Writes the bytes as the whole file: beside it first, then, once they are
-// all written, beforeReplace runs and the new file takes the old one's
-// place; false (the old file unchanged) when that failed.
-bool WriteWholeFile(const string& path, std::span<const std::uint8_t> bytes,
-                    const std::function<void()>& beforeReplace = {});
 // Reads at most limit bytes of the file from its start; false when it
 // could not be opened or read.
 bool ReadFileStart(const string& path, std::size_t limit, std::vector<std::uint8_t>& out);

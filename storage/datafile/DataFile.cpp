@@ -206,27 +206,38 @@ bool IsValidOffsetTable(const std::int32_t* table, int count, std::int64_t avail
     return table[count] <= available;
 }
 
-bool ReadRecordHead(TFile& file, KLXRecordHead& head)
+std::size_t RecordHeadSizeFor(const std::uint8_t* marker)
 {
-    std::uint8_t start[6];
-    if (file.Read(start, sizeof start) != sizeof start)
-        return false;
-    const int count = IsCurrentTag(start) ? KLXFieldCount : IsPreviousTag(start) ? KLXFieldCount31 : 0;
-    if (count == 0)
-        return false;
-    std::uint8_t table[4 * (KLXFieldCount + 1)];
-    const std::size_t tableSize = 4 * std::size_t(count + 1);
-    if (file.Read(table, tableSize) != tableSize)
+    const int count = IsCurrentTag(marker) ? KLXFieldCount : IsPreviousTag(marker) ? KLXFieldCount31 : -1;
+    return count < 0 ? 0 : KLXTagSize + 2 + 4 * std::size_t(count + 1);
+}
+
+bool DecodeRecordHead(const std::uint8_t* bytes, std::int64_t at, std::int64_t valueBytes, KLXRecordHead& head)
+{
+    const std::size_t size = RecordHeadSizeFor(bytes);
+    if (size == 0)
         return false;
     KLXRecordHead read;
-    std::memcpy(read.Marker, start, 4);
-    read.Deleted = GetU16(start + 4);
-    read.FieldCount = count;
-    for (int i = 0; i <= count; ++i)
-        read.Table[i] = std::int32_t(GetU32(table + 4 * i));
-    read.ValueStart = file.Position();
-    if (!IsValidOffsetTable(read.Table, count, file.Length() - read.ValueStart))
+    std::memcpy(read.Marker, bytes, 4);
+    read.Deleted = GetU16(bytes + 4);
+    read.FieldCount = int(size - KLXTagSize - 2) / 4 - 1;
+    for (int i = 0; i <= read.FieldCount; ++i)
+        read.Table[i] = std::int32_t(GetU32(bytes + KLXTagSize + 2 + 4 * i));
+    read.ValueStart = at + std::int64_t(size);
+    if (!IsValidOffsetTable(read.Table, read.FieldCount, valueBytes))
         return false;
     head = read;
     return true;
+}
+
+bool ReadRecordHead(TFile& file, KLXRecordHead& head)
+{
+    std::uint8_t bytes[KLXTagSize + 2 + 4 * (KLXFieldCount + 1)];
+    const std::int64_t at = file.Position();
+    if (file.Read(bytes, 6) != 6)
+        return false;
+    const std::size_t size = RecordHeadSizeFor(bytes);
+    if (size == 0 || file.Read(bytes + 6, size - 6) != size - 6)
+        return false;
+    return DecodeRecordHead(bytes, at, file.Length() - at - std::int64_t(size), head);
 }

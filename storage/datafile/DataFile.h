@@ -157,6 +157,15 @@ struct KLXRecordHead {
 // the last (the area's length) is within available.
 bool IsValidOffsetTable(const std::int32_t* table, int count, std::int64_t available);
 
+// The size of a record's head for the marker its first 4 bytes hold: 266,
+// 138 with the previous marker, 0 for neither tag.
+std::size_t RecordHeadSizeFor(const std::uint8_t* marker);
+
+// Decodes a head from its bytes (RecordHeadSizeFor of them) for a record
+// that starts at file offset at, with valueBytes bytes in the file after
+// the head. False as ReadRecordHead.
+bool DecodeRecordHead(const std::uint8_t* bytes, std::int64_t at, std::int64_t valueBytes, KLXRecordHead& head);
+
 // Reads a record's head at the file's position. False when it cannot be
 // read whole, the marker is neither tag, or the table does not describe a
 // value area inside the file. A deleted record reads (Deleted is 1).

@@ -24,17 +24,33 @@ bool EmbedsPicture(const KLXFieldData& value, const KLXFieldInfoStruct& layout)
     return layout.Type == FieldPicture && !layout.Has(FieldFlag::Linked) && HasPicture(value);
 }
 
-// The name, the text and the picture flag, each through put(bytes, n).
+// The name, the text and the picture flag through put(bytes, n): in one
+// piece when they are short, as most values are.
 template <class Put> bool PutStoredForm(const KLXFieldData& value, Put put)
 {
-    for (const string* s : {&value.Name, &value.Text}) {
-        const std::size_t n = std::min(std::strlen(s->c_str()), MaxStoredText);
-        const std::uint8_t length[2] = {std::uint8_t(n), std::uint8_t(n >> 8)};
-        if (!put(length, 2) || !put(s->c_str(), n))
-            return false;
-    }
+    const string* const texts[2] = {&value.Name, &value.Text};
+    std::size_t n[2];
+    for (int i = 0; i < 2; ++i)
+        n[i] = std::min(std::strlen(texts[i]->c_str()), MaxStoredText);
     const std::uint8_t flag = HasPicture(value) ? 1 : 0;
-    return put(&flag, 1);
+    std::uint8_t piece[256];
+    if (n[0] + n[1] + 5 > sizeof piece) {
+        for (int i = 0; i < 2; ++i) {
+            const std::uint8_t length[2] = {std::uint8_t(n[i]), std::uint8_t(n[i] >> 8)};
+            if (!put(length, 2) || !put(texts[i]->c_str(), n[i]))
+                return false;
+        }
+        return put(&flag, 1);
+    }
+    std::uint8_t* at = piece;
+    for (int i = 0; i < 2; ++i) {
+        *at++ = std::uint8_t(n[i]);
+        *at++ = std::uint8_t(n[i] >> 8);
+        std::memcpy(at, texts[i]->c_str(), n[i]);
+        at += n[i];
+    }
+    *at++ = flag;
+    return put(piece, std::size_t(at - piece));
 }
 
 // A counted string from the buffer; empty and false when it cannot be read
@@ -47,6 +63,12 @@ bool ReadCounted(TReadWriteCache& buffer, string& out)
         return false;
     }
     const std::int32_t n = length[0] | length[1] << 8;
+    if (const std::uint8_t* bytes = buffer.Take(n)) {
+        const void* zero = std::memchr(bytes, 0, std::size_t(n));
+        const std::size_t kept = zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - bytes) : std::size_t(n);
+        out.str().assign(reinterpret_cast<const char*>(bytes), kept);
+        return true;
+    }
     std::string characters(std::size_t(n), '\0');
     if (buffer.Read(characters.data(), n) != n) {
         out = string();
@@ -133,6 +155,8 @@ KLXFieldData& KLXFieldData::operator=(const KLXFieldData& other)
     Picture = std::move(copy);
     return *this;
 }
+
+bool KLXFieldData::IsEmpty() const { return Name.is_null() && Text.is_null() && !Picture; }
 
 void KLXFieldData::Clear()
 {

@@ -52,6 +52,7 @@ public:
     KLXFieldData& operator=(KLXFieldData&&) noexcept = default;
 
     void Clear();
+    bool IsEmpty() const;
 
     // The stored form through the buffer, or straight to a file. True when
     // every byte was written (a picture that cannot be written is false).

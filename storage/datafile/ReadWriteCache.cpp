@@ -38,12 +38,30 @@ bool TReadWriteCache::BeginRead(std::int32_t count, TFile* file)
         passThrough_ = true;
         return false;
     }
+    source_ = block_.get();
     const std::size_t got = file->Read(block_.get(), std::size_t(count));
     readLimit_ = std::int32_t(got);
     if (got != std::size_t(count)) {
         failed_ = true;
         return false;
     }
+    return true;
+}
+
+bool TReadWriteCache::BeginReadFrom(const std::uint8_t* bytes, std::int32_t count, TFile* file,
+                                    std::int64_t base)
+{
+    if (!bytes || count < 0 || count > size_ || !readAhead_ || !IsValid())
+        return false;
+    reading_ = true;
+    writing_ = false;
+    passThrough_ = false;
+    failed_ = false;
+    position_ = 0;
+    readLimit_ = count;
+    source_ = bytes;
+    file_ = file;
+    base_ = base;
     return true;
 }
 
@@ -60,9 +78,18 @@ std::int32_t TReadWriteCache::Read(void* dest, std::int32_t count)
     }
     if (count > readLimit_ - position_)
         return -1;
-    std::memcpy(dest, block_.get() + position_, std::size_t(count));
+    std::memcpy(dest, source_ + position_, std::size_t(count));
     position_ += count;
     return count;
+}
+
+const std::uint8_t* TReadWriteCache::Take(std::int32_t count)
+{
+    if (passThrough_ || !reading_ || count < 0 || count > readLimit_ - position_)
+        return nullptr;
+    const std::uint8_t* bytes = source_ + position_;
+    position_ += count;
+    return bytes;
 }
 
 bool TReadWriteCache::BeginWrite(TFile* file)
@@ -99,6 +126,33 @@ std::int32_t TReadWriteCache::Write(const void* src, std::int32_t count)
         return -1;
     }
     return count;
+}
+
+bool TReadWriteCache::Overwrite(std::int32_t at, const void* src, std::int32_t count)
+{
+    if (!writing_ || passThrough_ || at < 0 || count < 0 || count > highWater_ - at)
+        return false;
+    std::memcpy(block_.get() + at, src, std::size_t(count));
+    return true;
+}
+
+bool TReadWriteCache::Drain()
+{
+    if (!writing_ || failed_)
+        return false;
+    if (passThrough_) {
+        if (!FileUsable())
+            return false;
+        base_ = file_->Position();
+        passThrough_ = !writeBehind_ || !IsValid();
+    } else {
+        const std::int32_t written = highWater_;
+        if (!Flush())
+            return false;
+        base_ += written;
+    }
+    position_ = 0;
+    return true;
 }
 
 bool TReadWriteCache::EndWrite()
@@ -161,6 +215,13 @@ std::int32_t TReadWriteCache::Tell(std::int32_t base) const
     if (passThrough_)
         return file_ ? std::int32_t(file_->Position()) : -1;
     return std::int32_t(std::int64_t(base) + position_);
+}
+
+std::int64_t TReadWriteCache::Offset() const
+{
+    if (passThrough_)
+        return file_ ? file_->Position() : -1;
+    return base_ + position_;
 }
 
 TFile* TReadWriteCache::DirectFile()

@@ -48,15 +48,34 @@ public:
     // were read into the block; false when the read passes through (the
     // file then stays where it was) or the file had fewer bytes (Failed).
     bool BeginRead(std::int32_t count, TFile* file);
+    // Starts reading count bytes that are already in memory (a mapped view
+    // of the file from base on), when a read of them would be buffered: true
+    // then, and they are served from there as from the block. False, with
+    // nothing started, when the read would pass through. The file is for
+    // values read on the file itself (DirectFile).
+    bool BeginReadFrom(const std::uint8_t* bytes, std::int32_t count, TFile* file, std::int64_t base);
     // count bytes from the position on: count, or -1 (nothing copied) when
     // they lie beyond what the read covers or the file could not give them.
     std::int32_t Read(void* dest, std::int32_t count);
+    // count bytes of a buffered read where they lie, the position moved past
+    // them; null (nothing moved) when the read passes through or they lie
+    // beyond what it covers.
+    const std::uint8_t* Take(std::int32_t count);
     void EndRead() {}
 
     // Starts writing at the file's position; true when writes are buffered.
     bool BeginWrite(TFile* file);
     // count, or -1 when the bytes did not all reach the block or the file.
     std::int32_t Write(const void* src, std::int32_t count);
+    // Replaces count bytes this buffered write put at offset at (counted
+    // from its base). False when the write passes through or they are not
+    // all in the block.
+    bool Overwrite(std::int32_t at, const void* src, std::int32_t count);
+    // Within a write: writes what the block holds and goes on buffering
+    // from the end of what went out (after a pass-through, from the file's
+    // position), which becomes the new base. False when the bytes did not
+    // all reach the file.
+    bool Drain();
     // Writes what the block holds when the write was buffered. True when
     // every byte of this write reached the file.
     bool EndWrite();
@@ -66,6 +85,11 @@ public:
     std::int32_t Seek(std::int32_t base, std::int32_t offset);
     // The file offset of the position, when the read or write began at base.
     std::int32_t Tell(std::int32_t base) const;
+
+    // The file offset of the position, wherever the read or write began.
+    std::int64_t Offset() const;
+    // Bytes of a buffered write the block holds for the file.
+    std::int32_t Pending() const { return passThrough_ ? 0 : highWater_; }
 
     // The file of the current read or write.
     TFile* GetFile() const { return file_; }
@@ -86,6 +110,7 @@ private:
     bool FileUsable() const { return file_ && file_->IsOpen(); }
 
     std::unique_ptr<std::uint8_t, FreeBlock> block_;
+    const std::uint8_t* source_ = nullptr;  // what a buffered read serves: the block or outside bytes
     std::int32_t position_ = 0;
     TFile* file_ = nullptr;
     std::int32_t size_ = 0;

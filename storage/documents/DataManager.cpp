@@ -307,13 +307,19 @@ bool TKLXFileDataManager::WriteDesktop()
 
 bool TKLXFileDataManager::StampFiles()
 {
+    return StampCopies(paths_[DataFilePath], paths_[IndexFilePath]);
+}
+
+// Data and index get one time stamp.
+bool TKLXFileDataManager::StampCopies(const string& data, const string& index)
+{
     TTime now;
     // File times hold even seconds: both files get the same one.
     TTime stamp(now.Date(), now.Hour(), now.Minute(), now.Second() & ~1u);
     bool ok = true;
-    for (int i : {DataFilePath, IndexFilePath})
-        if (FileExists(paths_[i].c_str()))
-            ok = stamp.StampFile(paths_[i].c_str()) && ok;
+    for (const string* path : {&data, &index})
+        if (!path->is_null() && FileExists(path->c_str()))
+            ok = stamp.StampFile(path->c_str()) && ok;
     return ok;
 }
 
@@ -331,21 +337,34 @@ bool TKLXFileDataManager::Save()
     return ok;
 }
 
+// An index found damaged is built again from the records before it is
+// saved; the current values stay those of the record being edited.
+bool TKLXFileDataManager::RebuildDamagedIndex()
+{
+    if (!index_->NeedsRebuild())
+        return true;
+    auto kept = Values;
+    bool rebuilt = Reorganize();
+    Values = std::move(kept);
+    return rebuilt;
+}
+
 bool TKLXFileDataManager::WriteBack()
 {
+    // An index that could not be rebuilt is not saved: the next open
+    // rebuilds it from the saved records.
+    const bool saveIndex = RebuildDamagedIndex();
     std::int32_t end = 0;
     bool ok = Head.WriteHeaderAndLayouts(*data_, end);
     for (auto& list : Lists)
         ok = ok && list->Write();
     ok = ok && WriteDesktop();
+    view_.Reset();
     ok = data_->Close() && ok;
     // Flushed, not closed: what cannot be written now stays in memory for
     // the next save.
-    ok = index_->Flush() && ok;
-    ok = ok && CopyWhole(paths_[DataWorkPath], paths_[DataFilePath]);
-    ok = ok && CopyWhole(paths_[IndexWorkPath], paths_[IndexFilePath]);
-    if (ok)
-        StampFiles();
+    ok = ok && (!saveIndex || index_->Flush());
+    ok = ok && PutInPlace(saveIndex);
     for (int i = 0; ok && i < ListCount; ++i)
         if (FileExists(paths_[FirstListWorkPath + i].c_str()))
             ok = CopyWhole(paths_[FirstListWorkPath + i], paths_[FirstListPath + i]);
@@ -353,6 +372,33 @@ bool TKLXFileDataManager::WriteBack()
         OpenStatus = StatusNoFile;
         ok = false;
     }
+    return ok;
+}
+
+// Replaces data and index file so that a kill or power cut at any moment
+// leaves a set that the next open reads as the old save or the new one:
+//  1. Both copies are made whole and on disk beside their targets and get
+//     one time stamp; the targets are not touched yet.
+//  2. The old index is removed: the old data stands alone, and open
+//     rebuilds its index.
+//  3. The new data replaces the old: it stands alone, and open rebuilds.
+//  4. The new index is put in place beside it, with its stamp.
+// The new data never stands beside the old index, whose stamp could pass.
+bool TKLXFileDataManager::PutInPlace(bool withIndex)
+{
+    const string& dataFile = paths_[DataFilePath];
+    const string& indexFile = paths_[IndexFilePath];
+    string dataCopy, indexCopy;
+    bool ok = CopyBeside(paths_[DataWorkPath].c_str(), dataFile.c_str(), CopyBlockLimit, true, dataCopy);
+    ok = ok && (!withIndex ||
+                CopyBeside(paths_[IndexWorkPath].c_str(), indexFile.c_str(), CopyBlockLimit, true, indexCopy));
+    ok = ok && StampCopies(dataCopy, indexCopy);
+    ok = ok && (!FileExists(indexFile.c_str()) || RemoveDurably(indexFile.c_str()));
+    ok = ok && ReplaceWith(dataCopy.c_str(), dataFile.c_str());
+    ok = ok && (!withIndex || ReplaceWith(indexCopy.c_str(), indexFile.c_str()));
+    for (const string* copy : {&dataCopy, &indexCopy})
+        if (!ok && !copy->is_null())
+            DeleteFile(*copy);
     return ok;
 }
 
@@ -409,6 +455,7 @@ bool TKLXFileDataManager::SaveAs()
 
 void TKLXFileDataManager::Close()
 {
+    view_.Reset();
     data_.reset();
     index_.reset();
     for (auto& list : Lists)

@@ -5,8 +5,9 @@
 // A document never works on its files. Opening copies the data file, the
 // index file and the five list files to work copies under temporary names;
 // every change goes to those; saving copies them back (each copy is made
-// beside its target and replaces it only when whole) and gives the data and
-// index file one time stamp; closing deletes the work copies. The .DSK
+// beside its target and replaces it only when whole, the old index out of
+// the way before the data file changes) and gives the data and index file
+// one time stamp; closing deletes the work copies. The .DSK
 // background file alone is read and written at its own name.
 //
 // The file set (paths in the file system's code page):
@@ -33,6 +34,7 @@
 #include "storage/datafile/DataFile.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/datafile/FieldData.h"
+#include "storage/datafile/MappedView.h"
 #include "storage/lists/KLXMapFile.h"
 #include "storage/datafile/ReadWriteCache.h"
 #include "storage/index/SortIndex.h"
@@ -152,7 +154,11 @@ public:
     bool ClearFieldInAllRecords(int field);
     // A new data file without deleted records and a new index, every key
     // rebuilt and every mark cleared. The current values hold the last
-    // record read afterwards: callers read their record again.
+    // record read afterwards: callers read their record again. Damaged
+    // records (a deleted flag other than 0 and 1, values that cannot be
+    // read) stay behind and a record whose embedded picture cannot be read
+    // goes without it; the user is told how many, and when no record at all
+    // could be carried over, the old files stay.
     bool Reorganize();
 
     std::int32_t RecordCount() const;
@@ -185,21 +191,53 @@ private:
     bool AskPassword();
     void TakeBufferSettings();
     bool WriteBack();
+    bool RebuildDamagedIndex();
+    bool PutInPlace(bool withIndex);
+    bool StampCopies(const string& data, const string& index);
     bool Reopen();
 
+    void ReadAhead(std::int32_t position);
     KLXSortStruct MakeElement() const;
     bool ElementAt(std::int32_t position, KLXSortStruct& element);
     bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
+    bool CutFile(TFile& file, std::int64_t length);
+    bool PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset);
     bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
-    bool ReadHead(std::int64_t offset, KLXRecordHead& head);
-    bool ReadValues(TFile& file, const KLXRecordHead& head,
+    // The head of the record at offset through the view, and its value
+    // area there; null when the view cannot give them.
+    const std::uint8_t* MappedRecord(std::int64_t offset, KLXRecordHead& head);
+    // The head of the record at offset, deleted or not (HeadAt) or valid
+    // (ReadHead). values: its value area in the view, or null when it came
+    // from the file.
+    bool HeadAt(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values);
+    bool ReadHead(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values);
+    // Starts the record buffer reading count bytes at file offset at: from
+    // bytes (the view's copy) when given and the read is buffered, else
+    // from the file.
+    bool BeginValueRead(TFile& file, const std::uint8_t* bytes, std::int64_t at, std::int32_t count);
+    // Reads the values of the fields in use; the others stay as they are.
+    bool ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
                     std::array<KLXFieldData, KLXFieldCount>& values);
-    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end);
+    struct ReorganizeCounts {
+        std::int32_t carried = 0;  // records in the new file
+        std::int32_t damaged = 0;  // records left behind, or carried without their picture
+    };
+    bool LostPicture(const KLXRecordHead& head, int i);
+    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
+                     ReorganizeCounts& counts);
+    // Appends the current values to the new file through batch, a write
+    // under way there, and inserts their element into its index.
+    bool AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
+    // Records are read through a view of the data work copy. Invariant: it
+    // is dropped (Reset) before anything shortens, replaces, closes or
+    // deletes that file.
+    TMappedView view_;
+    std::int32_t lastPosition_ = -2;  // the position ReadRecord read last
     string paths_[PathCount];
     KLXDocumentOwner* owner_;  // not owned
     bool inOpenList_ = false;  // this manager put its path into the open list

@@ -153,6 +153,7 @@ void ConvertOldSortOrder(KLXSortOrder& order, const KLXOldHeader& old)
 bool ConvertOldFile(TKLXFileDataManager& manager)
 {
     TFile& data = *manager.data_;
+    manager.view_.Reset();
     if (!data.Open(manager.paths_[TKLXFileDataManager::DataWorkPath].c_str(), TFile::Create))
         return false;
     TFile oldFile(manager.paths_[TKLXFileDataManager::DataFilePath].c_str(), TFile::ReadOnly);

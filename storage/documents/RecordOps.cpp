@@ -23,16 +23,21 @@
 namespace {
 
 constexpr std::uint16_t DuplicateRecordId = 2723;  // "Doppelter Datensatz!"
+constexpr std::uint16_t DamagedRecordsId = 5300;   // how many records a reorganisation could not carry whole
 constexpr std::size_t TableSize = 4 * (KLXFieldCount + 1);
 constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 // Every stored value takes at least this much: two empty counted strings
 // and the picture flag. An emptied value fits any old one.
 constexpr std::int32_t EmptyValueSize = 5;
 
+} // namespace
+
 // Takes back a record that was not written whole: the file ends at length
-// again. Shortening a file needs no free space.
-bool CutFile(TFile& file, std::int64_t length)
+// again. Shortening a file needs no free space; the view goes first, as no
+// mapped part may lie past the end.
+bool TKLXFileDataManager::CutFile(TFile& file, std::int64_t length)
 {
+    view_.Reset();
 #ifdef _WIN32
     int fd = _open(file.Path().c_str(), _O_RDWR | _O_BINARY);
     bool cut = fd >= 0 && _chsize_s(fd, length) == 0;
@@ -44,8 +49,6 @@ bool CutFile(TFile& file, std::int64_t length)
     file.ClearError();
     return file.Seek(length) && cut;
 }
-
-} // namespace
 
 // ---- elements
 
@@ -77,31 +80,48 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
 
 // ---- writing
 
+// The whole record goes through the buffer, the table filled in there
+// before it goes out, so that a record that fits the block costs one write.
+// A record that outgrew the block has its start in the file already: its
+// table is written there, and the file positioned at its end again.
+bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset)
+{
+    // Records are reached by 32-bit file offsets: the file ends below 2 GB.
+    if (offset < 0 || offset > INT32_MAX - std::int64_t(RecordHeadSize))
+        return false;
+    const std::int64_t valueStart = offset + std::int64_t(RecordHeadSize);
+    // Where the record starts in the block; the writes before went in order.
+    const std::int32_t inBlock = buffer.PassThrough() ? -1 : buffer.Pending();
+    // Marker, deleted flag 0 and the table as a placeholder.
+    std::uint8_t head[RecordHeadSize] = {};
+    std::memcpy(head, KLXTag, KLXTagSize);
+    bool ok = buffer.Write(head, RecordHeadSize) == std::int32_t(RecordHeadSize);
+    std::int32_t table[KLXFieldCount + 1];
+    for (int i = 0; ok && i < KLXFieldCount; ++i) {
+        table[i] = std::int32_t(buffer.Offset() - valueStart);
+        ok = Values[i].WriteValue(buffer, Head.Layouts[i]);
+    }
+    const std::int64_t end = buffer.Offset();
+    if (!ok || end < valueStart || end > INT32_MAX)
+        return false;
+    table[KLXFieldCount] = std::int32_t(end - valueStart);
+    std::uint8_t* const tableBytes = head + KLXTagSize + 2;
+    for (int i = 0; i <= KLXFieldCount; ++i)
+        PutU32(tableBytes + 4 * i, std::uint32_t(table[i]));
+    return (inBlock >= 0 && buffer.Overwrite(inBlock + KLXTagSize + 2, tableBytes, std::int32_t(TableSize))) ||
+           (file.Seek(offset + KLXTagSize + 2) && file.Write(tableBytes, TableSize) == TableSize &&
+            file.Seek(end));
+}
+
 bool TKLXFileDataManager::WriteRecordAtEnd(TFile& file, std::int64_t& offset)
 {
     file.ClearError();
     if (!file.Seek(0, TFile::End))
         return false;
     offset = file.Position();
-    // Marker, deleted flag 0 and the table as a placeholder.
-    std::uint8_t head[RecordHeadSize] = {};
-    std::memcpy(head, KLXTag, KLXTagSize);
-    bool ok = file.Write(head, sizeof head) == sizeof head;
-    const std::int64_t valueStart = offset + std::int64_t(sizeof head);
-    std::int32_t table[KLXFieldCount + 1];
     RecordBuffer.BeginWrite(&file);
-    for (int i = 0; ok && i < KLXFieldCount; ++i) {
-        table[i] = RecordBuffer.Tell(std::int32_t(valueStart)) - std::int32_t(valueStart);
-        ok = Values[i].WriteValue(RecordBuffer, Head.Layouts[i]);
-    }
-    ok = RecordBuffer.EndWrite() && ok;
-    table[KLXFieldCount] = std::int32_t(file.Position() - valueStart);
-    for (int i = 0; i <= KLXFieldCount; ++i)
-        PutU32(head + KLXTagSize + 2 + 4 * i, std::uint32_t(table[i]));
-    // Records are reached by 32-bit file offsets: the file ends below 2 GB.
-    ok = ok && file.Position() <= INT32_MAX && file.Seek(offset + KLXTagSize + 2) &&
-         file.Write(head + KLXTagSize + 2, TableSize) == TableSize && file.Seek(0, TFile::End) &&
-         !file.Error();
+    bool ok = PutRecord(RecordBuffer, file, offset);
+    ok = RecordBuffer.EndWrite() && ok && !file.Error();
     if (!ok)
         CutFile(file, offset);
     return ok;
@@ -163,11 +183,14 @@ bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
 bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted)
 {
     // Only a record's own flag is ever written: the offset must start one.
-    std::uint8_t marker[KLXTagSize];
+    std::uint8_t read[KLXTagSize];
+    const std::uint8_t* marker = view_.At(paths_[DataWorkPath], offset, KLXTagSize);
     data_->ClearError();
-    return data_->Seek(offset) && data_->Read(marker, sizeof marker) == sizeof marker &&
-           (IsCurrentTag(marker) || IsPreviousTag(marker)) && WriteU16(deleted, *data_) &&
-           !data_->Error();
+    if (!marker && (!data_->Seek(offset) || data_->Read(read, KLXTagSize) != KLXTagSize))
+        return false;
+    marker = marker ? marker : read;
+    return (IsCurrentTag(marker) || IsPreviousTag(marker)) && data_->Seek(offset + KLXTagSize) &&
+           WriteU16(deleted, *data_) && !data_->Error();
 }
 
 bool TKLXFileDataManager::DeleteRecord(std::int32_t position)
@@ -200,43 +223,94 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
 
 // ---- reading
 
-bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head,
+const std::uint8_t* TKLXFileDataManager::MappedRecord(std::int64_t offset, KLXRecordHead& head)
+{
+    const string& path = paths_[DataWorkPath];
+    const std::uint8_t* bytes = view_.At(path, offset, KLXTagSize);
+    const std::size_t size = bytes ? RecordHeadSizeFor(bytes) : 0;
+    bytes = size ? view_.At(path, offset, std::int64_t(size)) : nullptr;
+    if (!bytes)
+        return nullptr;
+    const std::int32_t length = std::int32_t(GetU32(bytes + size - 4));
+    bytes = length >= 0 ? view_.At(path, offset, std::int64_t(size) + length) : nullptr;
+    if (!bytes || !DecodeRecordHead(bytes, offset, view_.Length() - offset - std::int64_t(size), head))
+        return nullptr;
+    return bytes + size;
+}
+
+bool TKLXFileDataManager::HeadAt(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values)
+{
+    values = data_ ? MappedRecord(offset, head) : nullptr;
+    if (values)
+        return true;
+    if (!data_)
+        return false;
+    data_->ClearError();
+    return data_->Seek(offset) && ReadRecordHead(*data_, head);
+}
+
+bool TKLXFileDataManager::ReadHead(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values)
+{
+    return HeadAt(offset, head, values) && head.Deleted == 0;
+}
+
+bool TKLXFileDataManager::BeginValueRead(TFile& file, const std::uint8_t* bytes, std::int64_t at,
+                                         std::int32_t count)
+{
+    if (bytes && RecordBuffer.BeginReadFrom(bytes, count, &file, at))
+        return true;
+    file.ClearError();
+    RecordBuffer.BeginRead(count, file.Seek(at) ? &file : nullptr);
+    return !RecordBuffer.Failed();
+}
+
+bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
                                      std::array<KLXFieldData, KLXFieldCount>& values)
 {
-    RecordBuffer.BeginRead(head.ValueLength(), &file);
-    bool ok = !RecordBuffer.Failed();
+    bool ok = BeginValueRead(file, bytes, head.ValueStart, head.ValueLength());
     const std::int32_t base = std::int32_t(head.ValueStart);
     const char* reference = paths_[DataFilePath].c_str();
     for (int i = 0; ok && i < head.FieldCount; ++i) {
         const KLXFieldInfoStruct& layout = Head.Layouts[i];
-        ok = RecordBuffer.Seek(base, head.Table[i]) >= 0;
-        if (ok && !layout.IsUsed())
-            values[i].Clear();
-        else if (ok)
-            ok = values[i].ReadValue(RecordBuffer, layout, true, reference);
+        if (layout.IsUsed())
+            ok = RecordBuffer.Seek(base, head.Table[i]) >= 0 &&
+                 values[i].ReadValue(RecordBuffer, layout, true, reference);
     }
     RecordBuffer.EndRead();
     return ok && !RecordBuffer.Failed();
 }
 
-bool TKLXFileDataManager::ReadHead(std::int64_t offset, KLXRecordHead& head)
+// Records read one position after the other (a search, a calculation, a
+// list) are fetched from memory some positions ahead, so that the wait for
+// one overlaps the work on those before it.
+void TKLXFileDataManager::ReadAhead(std::int32_t position)
 {
-    if (!data_)
-        return false;
-    data_->ClearError();
-    return data_->Seek(offset) && ReadRecordHead(*data_, head) && head.Deleted == 0;
+    constexpr std::int32_t Distance = 8;
+    constexpr std::int64_t Bytes = 640;
+    const bool inOrder = position == lastPosition_ + 1;
+    lastPosition_ = position;
+    KLXSortStruct element;
+    if (inOrder && index_->Read(position + Distance, element) && element.filePos >= 0)
+        view_.Prefetch(element.filePos, Bytes);
 }
 
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
 {
     std::int64_t offset = 0;
     KLXRecordHead head;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head) ||
-        !ReadValues(*data_, head, scratch_))
+    const std::uint8_t* bytes = nullptr;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
+        !ReadValues(*data_, head, bytes, scratch_))
         return false;
+    if (!byOffset)
+        ReadAhead(positionOrOffset);
     // A record of the previous version leaves values 32 .. 63 as they were.
-    for (int i = 0; i < head.FieldCount; ++i)
-        std::swap(Values[i], scratch_[i]);
+    for (int i = 0; i < head.FieldCount; ++i) {
+        if (Head.Layouts[i].IsUsed())
+            std::swap(Values[i], scratch_[i]);
+        else if (!Values[i].IsEmpty())
+            Values[i].Clear();
+    }
     return true;
 }
 
@@ -247,15 +321,14 @@ bool TKLXFileDataManager::ReadField(std::int32_t positionOrOffset, int field, KL
         return false;
     std::int64_t offset = 0;
     KLXRecordHead head;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head) ||
+    const std::uint8_t* bytes = nullptr;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
         head.FieldCount != KLXFieldCount)
         return false;
     const std::int32_t start = head.Table[field];
     KLXFieldData read;
-    if (!data_->Seek(head.ValueStart + start))
-        return false;
-    RecordBuffer.BeginRead(head.Table[field + 1] - start, data_.get());
-    bool ok = !RecordBuffer.Failed() &&
+    bool ok = BeginValueRead(*data_, bytes ? bytes + start : nullptr, head.ValueStart + start,
+                             head.Table[field + 1] - start) &&
               read.ReadValue(RecordBuffer, Head.Layouts[field], true, paths_[DataFilePath].c_str());
     RecordBuffer.EndRead();
     if (!ok || RecordBuffer.Failed())
@@ -269,8 +342,9 @@ bool TKLXFileDataManager::GetFieldTextLengths(std::int32_t positionOrOffset, boo
 {
     std::int64_t offset = 0;
     KLXRecordHead head;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head) ||
-        !ReadValues(*data_, head, scratch_))
+    const std::uint8_t* bytes = nullptr;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
+        !ReadValues(*data_, head, bytes, scratch_))
         return false;
     for (int i = 0; i < KLXFieldCount; ++i) {
         string text;
@@ -325,7 +399,8 @@ bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
         if (element.filePos == -1)
             continue;
         KLXRecordHead head;
-        if (!ReadHead(element.filePos, head) || head.FieldCount != KLXFieldCount ||
+        const std::uint8_t* unused = nullptr;
+        if (!ReadHead(element.filePos, head, unused) || head.FieldCount != KLXFieldCount ||
             head.Table[field + 1] - head.Table[field] < EmptyValueSize)
             return false;
         if (!data_->Seek(head.ValueStart + head.Table[field]) || !empty.WriteValueDirect(*data_, layout))
@@ -335,32 +410,78 @@ bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
     return true;
 }
 
-bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end)
+// Whether value i of the record just read held an embedded picture (its
+// stored flag is 1) that could not be read.
+bool TKLXFileDataManager::LostPicture(const KLXRecordHead& head, int i)
 {
+    const KLXFieldInfoStruct& layout = Head.Layouts[i];
+    if (!layout.IsUsed() || layout.Type != FieldPicture || layout.Has(FieldFlag::Linked) || Values[i].Picture)
+        return false;
+    std::int64_t at = head.ValueStart + head.Table[i];
+    for (int counted = 0; counted < 2; ++counted) {
+        std::uint16_t length = 0;
+        if (!data_->Seek(at) || !ReadU16(length, *data_))
+            return false;
+        at += 2 + length;
+    }
+    std::uint8_t flag = 0;
+    return data_->Seek(at) && data_->Read(&flag, 1) == 1 && flag == 1;
+}
+
+// The new file is no one's until Reorganize takes it over whole, so its
+// records go out in blocks of many: through a second block of the record
+// buffer's size, emptied whenever it is half full.
+bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
+                                      ReorganizeCounts& counts)
+{
+    TReadWriteCache batch(Head.Header.BufferSize);
+    batch.SetWriteBehind(RecordBuffer.WriteBehind());
     TProgressSteps progress;
-    data_->ClearError();
+    to.ClearError();
+    if (!to.Seek(0, TFile::End))
+        return false;
+    batch.BeginWrite(&to);
     for (std::int64_t at = start; at < end;) {
         KLXRecordHead head;
-        if (!data_->Seek(at) || !ReadRecordHead(*data_, head))
+        const std::uint8_t* bytes = nullptr;
+        if (!HeadAt(at, head, bytes))
             return false;
         // A record must end after it starts and inside the old file.
         const std::int64_t next = head.ValueStart + head.ValueLength();
         if (next <= at || next > end)
             return false;
-        if (head.Deleted == 0) {
-            if (!ReadValues(*data_, head, Values))
-                return false;
+        // A deleted flag other than 0 and 1, or values that cannot be read:
+        // the record is damaged and stays behind.
+        if (head.Deleted > 1 || (head.Deleted == 0 && !ReadValues(*data_, head, bytes, Values))) {
+            ++counts.damaged;
+        } else if (head.Deleted == 0) {
+            bool whole = true;
+            for (int i = 0; i < head.FieldCount; ++i)
+                whole = !LostPicture(head, i) && whole;
+            counts.damaged += whole ? 0 : 1;
             // A record of the previous version brings 32 values; the rest are empty.
-            for (int i = head.FieldCount; i < KLXFieldCount; ++i)
-                Values[i].Clear();
-            std::int32_t position = -1;
-            if (!AppendTo(to, index, position))
+            for (int i = 0; i < KLXFieldCount; ++i)
+                if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
+                    Values[i].Clear();
+            if (!AppendToBatch(batch, to, index))
                 return false;
+            ++counts.carried;
         }
         at = next;
         progress.Show(at - start, end - start);
     }
-    return true;
+    return batch.EndWrite() && !to.Error();
+}
+
+bool TKLXFileDataManager::AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index)
+{
+    if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
+        return false;
+    KLXSortStruct element = MakeElement();
+    const std::int64_t offset = batch.Offset();
+    std::int32_t position = -1;
+    element.filePos = std::int32_t(offset);
+    return PutRecord(batch, to, offset) && !batch.Failed() && index.Insert(element, position);
 }
 
 bool TKLXFileDataManager::Reorganize()
@@ -380,9 +501,17 @@ bool TKLXFileDataManager::Reorganize()
     auto index = std::make_unique<KLXSortIndex>(indexPath.c_str(), 2);
     index->SetBudget(Head.Header.IndexBudget);
     std::int32_t start = 0;
+    ReorganizeCounts counts;
     bool ok = file->IsOpen() && index->IsOpen() && Head.WriteHeaderAndLayouts(*file, start);
-    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end);
+    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end, counts);
     ok = ok && !index->NeedsRebuild() && index->Flush() && !file->Error();
+    if (ok && counts.damaged > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, LoadResString(DamagedRecordsId).c_str(), int(counts.damaged));
+        TheHost().ShowMessage(text, nullptr, MsgBox::Ok | MsgBox::IconExclamation);
+        // With nothing carried over the old files are all there is.
+        ok = counts.carried > 0;
+    }
     if (!ok) {
         file.reset();
         index.reset();
@@ -390,6 +519,7 @@ bool TKLXFileDataManager::Reorganize()
         std::remove(indexPath.c_str());
         return false;
     }
+    view_.Reset();
     data_.reset();
     index_.reset();
     std::remove(paths_[DataWorkPath].c_str());

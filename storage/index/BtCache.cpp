@@ -79,6 +79,7 @@ bool BT_CACHE::Open(const char* path, std::int16_t mode)
     headerNodeSize_ = nodeSize_;
     freeHead_ = userValue1_ = userValue2_ = 0;
     nodeCount_ = 0;
+    inUse_.clear();
 
     bool created = false;
     bool opened = false;
@@ -171,6 +172,7 @@ BtNode* BT_CACHE::GetNode(std::int32_t n)
     b->changed_ = false;
     b->checked = false;
     BucketInsert(b);
+    inUse_.insert(n);
     return b;
 }
 
@@ -190,6 +192,7 @@ BtNode* BT_CACHE::NewNode(std::int32_t& n)
     b->changed_ = false;
     b->checked = false;
     BucketInsert(b);
+    inUse_.insert(number);
     n = number;
     return b;
 }
@@ -238,6 +241,7 @@ bool BT_CACHE::FreeNode(BtNode* b)
         return false;
     freeHead_ = b->number_;
     headerChanged_ = true;
+    inUse_.erase(b->number_);
     BucketRemove(b);
     b->number_ = 0;
     return ReleaseNode(b, false);
@@ -250,8 +254,9 @@ std::int32_t BT_CACHE::AllocateNodeNumber(std::uint8_t* data)
 {
     if (freeHead_ != 0) {
         std::int32_t h = freeHead_;
-        // A free node is in no bucket; one that is names a node in use.
-        if (!InFile(h) || BucketFind(h)) {
+        // A free node was not reached or handed out since the open (a list
+        // that loops, or runs into the tree, names one that was).
+        if (!InFile(h) || inUse_.count(h)) {
             IndexDiagnostic("INTERNAL_ERR", "damaged free list at node " + std::to_string(h));
             return 0;
         }

@@ -28,12 +28,17 @@
 //  5. Changed nodes reach the file when they leave the cache, on Flush and on
 //     Close; the file is consistent only after Flush or Close.
 //  6. A node is held by one user at a time: asking for a held node fails.
+//  7. A node taken from the free list is zero after its link and is none
+//     that was read or handed out since the open and not freed since (the
+//     root is read by every operation): a list that loops or runs into the
+//     tree fails the allocation instead of handing out a node in use.
 #pragma once
 
 #include "support/TFile.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class BT_CACHE;
@@ -142,6 +147,8 @@ private:
 
     BtNode* buckets_[kBuckets] = {};
     BtNode* ring_ = nullptr;         // head of the recency ring
+    // Nodes read or handed out since the open and not freed since.
+    std::unordered_set<std::int32_t> inUse_;
     BtCacheStats stats_;
 };
 

@@ -39,8 +39,12 @@ std::uint8_t ScrambleByte(std::uint8_t c, std::uint8_t key)
     return static_cast<std::uint8_t>((c ^ (key & 0xF0)) + (key & 0x0F));
 }
 
+// Key 0 stores every character as it is: the password would lie in the
+// file in the clear.
 bool KeyKeepsText(const std::uint8_t* text, std::size_t n, std::uint8_t key)
 {
+    if (key == 0)
+        return false;
     for (std::size_t i = 0; i < n; ++i)
         if (ScrambleByte(text[i], key) == 0)
             return false;
@@ -149,8 +153,8 @@ void MakeIdentifier(const char* title, string& out)
 void ScramblePasswordWithKey(std::uint8_t (&field)[PasswordFieldSize], std::uint8_t key)
 {
     std::size_t n = PasswordLength(field);
-    // At most 16 keys turn one character into 0, so of the 256 keys at least
-    // 96 keep a text of ten characters whole.
+    // At most 16 keys turn one character into 0, so of the 255 keys other
+    // than 0 at least 95 keep a text of ten characters whole.
     while (!KeyKeepsText(field, n, key))
         ++key;
     for (std::size_t i = 0; i < n; ++i)

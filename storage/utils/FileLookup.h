@@ -51,9 +51,10 @@ void MakeIdentifier(const char* title, string& out);
 constexpr std::size_t PasswordFieldSize = 12;
 
 // Scrambles in place with a new random key that leaves no character 0 (a 0
-// would end the text when it is read back).
+// would end the text when it is read back); never key 0, which would leave
+// the text as it is.
 void ScramblePassword(std::uint8_t (&field)[PasswordFieldSize]);
-// The same with key as the first key tried.
+// The same with key as the first key tried (key 0 is passed over).
 void ScramblePasswordWithKey(std::uint8_t (&field)[PasswordFieldSize], std::uint8_t key);
 // Restores the text in place, up to the first zero byte.
 void UnscramblePassword(std::uint8_t (&field)[PasswordFieldSize]);

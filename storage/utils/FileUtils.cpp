@@ -6,12 +6,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 string HelpFilePath;
 
 namespace {
+
+// Copies made beside their targets.
+constexpr const char* BesidePrefix = "~KX";
+
+FileStepHook stepHook = nullptr;
+
+bool Done(FileStep step, const char* path)
+{
+    if (stepHook)
+        stepHook(step, path);
+    return true;
+}
 
 bool IsSeparator(char c)
 {
@@ -34,6 +47,77 @@ std::size_t RootLength(const std::string& path)
     return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
 }
 
+// Our own temporary files are named prefix + the number of the process that
+// made them + "-" + a counter + ".TMP". One whose process has ended is the
+// leftover of a crash; one whose process still runs is in use and stays.
+string OwnFileName(const string& dir, const char* prefix, int n)
+{
+    return dir + prefix + std::to_string(platform::ProcessId()).c_str() + "-" + std::to_string(n).c_str() +
+           ".TMP";
+}
+
+// The process that made the file called name (prefix, a process number,
+// "-", a counter, ".TMP"), 0 when name is none of ours.
+unsigned long OwnerOf(const std::string& name, const char* prefix)
+{
+    const std::size_t start = std::strlen(prefix);
+    const std::size_t end = name.size() >= 4 ? name.size() - 4 : 0;
+    if (end <= start || name.compare(0, start, prefix) != 0 || name.compare(end, 4, ".TMP") != 0)
+        return 0;
+    const std::string numbers = name.substr(start, end - start);
+    const std::size_t dash = numbers.find('-');
+    auto isNumber = [](const std::string& s) {
+        return !s.empty() && s.size() <= 9 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string::npos || !isNumber(numbers.substr(0, dash)) || !isNumber(numbers.substr(dash + 1)))
+        return 0;
+    return std::stoul(numbers.substr(0, dash));
+}
+
+// Removes, once per run and directory, the files of ours in dir that no
+// running program holds.
+void RemoveLeftovers(const string& dir, const char* prefix)
+{
+    // A child process inherits the set, not the task.
+    static std::set<std::string> swept;
+    static unsigned long sweeper = 0;
+    if (sweeper != platform::ProcessId()) {
+        swept.clear();
+        sweeper = platform::ProcessId();
+    }
+    if (!swept.insert(std::string(prefix) + "|" + dir.str()).second)
+        return;
+    for (const std::string& name : platform::FileNames(dir.is_null() ? "." : dir.c_str(), prefix)) {
+        const unsigned long owner = OwnerOf(name, prefix);
+        if (owner != 0 && owner != platform::ProcessId() && !platform::ProcessRunning(owner))
+            platform::RemoveFile((dir + name.c_str()).c_str());
+    }
+}
+
+// A new file of ours in dir (empty or ending in a separator), made so that
+// no file already there (another copy's, or a link to elsewhere) is ever
+// written; first the leftovers there are cleared away.
+bool CreateOwnFile(const string& dir, const char* prefix, TFile& file, string& name)
+{
+    RemoveLeftovers(dir, prefix);
+    for (int n = 0; n < 32767; ++n) {
+        name = OwnFileName(dir, prefix, n);
+        errno = 0;
+        if (file.Open(name.c_str(), TFile::CreateNew))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name = string();
+    return false;
+}
+
+string DirectoryOf(const char* path)
+{
+    PathParts parts = SplitPath(path);
+    return parts.drive + parts.directory;
+}
 
 bool CopyBytes(TFile& from, TFile& to, std::int64_t size, std::int32_t sizeLimit)
 {
@@ -63,22 +147,6 @@ bool CopyInto(TFile& from, const char* source, TFile& to, const char* copy, std:
 }
 
 }  // namespace
-
-bool CreateFileBeside(const char* target, TFile& file, string& name)
-{
-    PathParts parts = SplitPath(target);
-    string dir = parts.drive + parts.directory;
-    for (int n = 0; n < 32767; ++n) {
-        name = dir + "~KX" + std::to_string(n).c_str() + ".TMP";
-        errno = 0;
-        if (file.Open(name.c_str(), TFile::CreateNew))
-            return true;
-        if (errno != EEXIST)
-            break;
-    }
-    name = string();
-    return false;
-}
 
 PathParts SplitPath(const string& path)
 {
@@ -194,26 +262,91 @@ bool CreateDirectories(const char* path)
     return true;
 }
 
-bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,
-                      bool setArchive)
+bool CopyBeside(const char* source, const char* target, std::int32_t sizeLimit, bool setArchive,
+                string& copy)
 {
+    copy = string();
     if (!source || !target)
         return false;
     TFile from, to;
-    string copy;
-    if (!from.Open(source, TFile::ReadOnly) || !CreateFileBeside(target, to, copy))
+    string made;
+    if (!from.Open(source, TFile::ReadOnly) || !CreateOwnFile(DirectoryOf(target), BesidePrefix, to, made))
         return false;
-    if (CopyInto(from, source, to, copy.c_str(), sizeLimit, setArchive)
-        && platform::MoveOver(copy.c_str(), target))
+    if (!CopyInto(from, source, to, made.c_str(), sizeLimit, setArchive)) {
+        platform::RemoveFile(made.c_str());
+        return false;
+    }
+    copy = made;
+    return Done(FileStep::CopyMade, target);
+}
+
+bool ReplaceWith(const char* copy, const char* target)
+{
+    return copy && target && platform::MoveOver(copy, target) && platform::SyncDirectoryOf(target) &&
+           Done(FileStep::Replaced, target);
+}
+
+bool RemoveDurably(const char* path)
+{
+    if (!path)
+        return false;
+    // Moved aside first where a delete alone may not reach the disk; a kill
+    // then leaves one of our leftovers, cleared away later.
+    TFile aside;
+    string name;
+    if (!CreateOwnFile(DirectoryOf(path), BesidePrefix, aside, name))
+        return false;
+    aside.Close();
+    bool moved = platform::MoveOver(path, name.c_str()) && platform::SyncDirectoryOf(path);
+    platform::SetArchiveOnly(name.c_str());  // a read-only file can be moved, not deleted
+    platform::RemoveFile(name.c_str());
+    return moved && Done(FileStep::Removed, path);
+}
+
+void SetFileStepHook(FileStepHook hook)
+{
+    stepHook = hook;
+}
+
+bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,
+                      bool setArchive)
+{
+    string copy;
+    if (!CopyBeside(source, target, sizeLimit, setArchive, copy))
+        return false;
+    if (ReplaceWith(copy.c_str(), target))
         return true;
     platform::RemoveFile(copy.c_str());
+    return false;
+}
+
+bool WriteFileWhole(const char* target, const void* bytes, std::size_t length)
+{
+    if (!target)
+        return false;
+    TFile file;
+    string side;
+    if (!CreateOwnFile(DirectoryOf(target), BesidePrefix, file, side))
+        return false;
+    bool written = file.Write(bytes, length) == length && file.Flush();
+    written = file.Close() && written;
+    if (written && ReplaceWith(side.c_str(), target))
+        return true;
+    platform::RemoveFile(side.c_str());
     return false;
 }
 
 bool MakeTempName(string& out, const string& prefix)
 {
     out = string();
-    return platform::MakeTempFile(prefix.c_str(), out);
+    const string dir = platform::TempDirectory();
+    TFile file;
+    string name;
+    if (dir.is_null() || !CreateOwnFile(dir, prefix.c_str(), file, name))
+        return false;
+    file.Close();
+    out = name;
+    return true;
 }
 
 string& TruncateAtCR(const char* text, string& out)

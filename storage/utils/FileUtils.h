@@ -6,9 +6,8 @@
 #include "support/FontData.h"
 #include "support/string.h"
 
+#include <cstddef>
 #include <cstdint>
-
-class TFile;
 
 // The help file's path, empty until the program sets it.
 extern string HelpFilePath;
@@ -41,17 +40,40 @@ bool CreateDirectories(const char* path);
 // with setArchive, the archive attribute alone). The copy is made beside the
 // target and replaces it only when complete, so a failed copy leaves the old
 // target as it was. Files below sizeLimit go in one piece, others in pieces
-// of 65534 bytes.
+// of 65534 bytes. CopyBeside and ReplaceWith are its two halves.
 bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,
                       bool setArchive);
+// A whole copy of source, on disk, beside target under a new name of ours
+// (given in copy); the target is not touched. False (copy empty) when it
+// could not be made.
+bool CopyBeside(const char* source, const char* target, std::int32_t sizeLimit, bool setArchive,
+                string& copy);
+// Puts the copy in the place of target; once it returns true, the change
+// survives a crash or a power cut.
+bool ReplaceWith(const char* copy, const char* target);
+// Removes the file so that, once it returns true, it stays gone after a
+// crash or a power cut.
+bool RemoveDurably(const char* path);
 
-// A new file beside target (in its directory) for a copy under way, made so
-// that no file already there (another copy's, or a link to elsewhere) is
-// ever written; false (name empty) when none could be made.
-bool CreateFileBeside(const char* target, TFile& file, string& name);
+// The steps of a replacement, told to the hook when each is done (and, for
+// ReplaceWith and RemoveDurably, durable), with the path it concerns: the
+// target of a copy or replacement, the file removed. Tests stop the program
+// there; no hook is set otherwise.
+enum class FileStep { CopyMade, Replaced, Removed };
+using FileStepHook = void (*)(FileStep step, const char* path);
+void SetFileStepHook(FileStepHook hook);
+
+// Makes target exactly these bytes: they are written beside it and replace
+// it only when complete, so a failed write leaves the old target as it was.
+bool WriteFileWhole(const char* target, const void* bytes, std::size_t length);
 
 // A new empty file in the system's temporary directory, named with prefix;
 // false (out empty) when none could be made.
+//
+// The temporary files and the copies beside a target carry the number of
+// the process that made them. The first time a run makes one in a
+// directory, the ones there whose process no longer runs (left by a crash)
+// are removed; those of running programs are never touched.
 bool MakeTempName(string& out, const string& prefix);
 
 // The text up to its first carriage return.

@@ -4,25 +4,36 @@
 
 #include "support/string.h"
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 bool PathExists(const char* path);
 bool MakeDirectory(const char* path);
 // Puts from in the place of to, replacing it when it exists.
 bool MoveOver(const char* from, const char* to);
+// Makes the last renames and removals in the directory of path durable
+// (where a rename is not durable by itself).
+bool SyncDirectoryOf(const char* path);
 // Gives to the modification time of from, to the full precision the file
 // system keeps.
 bool CopyModificationTime(const char* from, const char* to);
 // Leaves the file with the archive attribute alone (not read-only).
 bool SetArchiveOnly(const char* path);
 bool RemoveFile(const char* path);
+// The names of the files in the directory that start with prefix.
+std::vector<std::string> FileNames(const char* dir, const char* prefix);
 string CurrentDirectory();
 bool ChangeDirectory(const char* path);
 // The full path of the running program file.
 string ProgramPath();
-// Creates a new empty file in the system's temporary directory whose name
-// starts with prefix; false when it could not.
-bool MakeTempFile(const char* prefix, string& path);
+// The system's temporary directory with its trailing separator; empty when
+// there is none.
+string TempDirectory();
+unsigned long ProcessId();
+// Whether a process of that number runs (also when it is another user's).
+bool ProcessRunning(unsigned long id);
 
 }  // namespace platform
 

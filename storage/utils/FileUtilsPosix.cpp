@@ -1,8 +1,12 @@
 // The file-system calls of the portable build (POSIX).
 #include "storage/utils/FileUtilsPlatform.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -26,6 +30,17 @@ bool MoveOver(const char* from, const char* to)
     return std::rename(from, to) == 0;
 }
 
+bool SyncDirectoryOf(const char* path)
+{
+    // A rename reaches the disk with its directory.
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
 bool CopyModificationTime(const char* from, const char* to)
 {
     struct stat st;
@@ -47,6 +62,20 @@ bool RemoveFile(const char* path)
     return std::remove(path) == 0;
 }
 
+std::vector<std::string> FileNames(const char* dir, const char* prefix)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(dir);
+    if (!d)
+        return names;
+    const std::size_t n = std::strlen(prefix);
+    while (const dirent* entry = readdir(d))
+        if (std::strncmp(entry->d_name, prefix, n) == 0)
+            names.emplace_back(entry->d_name);
+    closedir(d);
+    return names;
+}
+
 string CurrentDirectory()
 {
     std::error_code error;
@@ -66,18 +95,23 @@ string ProgramPath()
     return error ? string() : string(path);
 }
 
-bool MakeTempFile(const char* prefix, string& path)
+string TempDirectory()
 {
     std::error_code error;
-    std::string name = (std::filesystem::temp_directory_path(error) / prefix).string() + "XXXXXX";
-    if (error)
-        return false;
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    close(fd);
-    path = string(name);
-    return true;
+    std::string dir = std::filesystem::temp_directory_path(error).string();
+    if (error || dir.empty())
+        return string();
+    return string(dir.back() == '/' ? dir : dir + "/");
+}
+
+unsigned long ProcessId()
+{
+    return static_cast<unsigned long>(getpid());
+}
+
+bool ProcessRunning(unsigned long id)
+{
+    return id <= 0x7FFFFFFF && (kill(pid_t(id), 0) == 0 || errno == EPERM);
 }
 
 }  // namespace platform

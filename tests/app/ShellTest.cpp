@@ -10,6 +10,7 @@
 #include "framework/ControlBar.h"
 #include "framework/ControlGadget.h"
 #include "framework/Gauge.h"
+#include "framework/InputDialog.h"
 #include "framework/Printer.h"
 #include "framework/StatusBar.h"
 #include "highedit/HighEdit.h"
@@ -434,12 +435,13 @@ TEST_F(Shell, ADocumentWindowClosedMaximisedReopensMaximised)
 TEST_F(Shell, ANewDocumentWithoutAPathStoresNoPlace)
 {
     Start();
+    DialogAnswers answers;
+    answers.On(TInputDialog::TemplateId, [](HWND dialog) { DialogAnswers::Click(dialog, IDOK); });
+    answers.OnMessageBox([](const std::string&, const std::string&) { return IDNO; });
     Command(24331);
-    Pump();
+    PumpFor(200);
     ASSERT_EQ(DocumentWindows().size(), 1u);
     MoveWindow(DocumentWindows()[0], 10, 20, 300, 200, TRUE);
-    DialogAnswers answers;
-    answers.OnMessageBox([](const std::string&, const std::string&) { return IDNO; });
     Command(24365);
     PumpFor(200);
     ASSERT_TRUE(DocumentWindows().empty());

@@ -133,10 +133,22 @@ TEST_F(Dialogs, AColourHandlersBrushIsWhatTheControlPaintsWith)
     COLORREF coloured = 0, other = 0;
     answers.On(500, [&](HWND dialog) {
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // On a loaded machine the dialog may not be on the screen yet when
+        // it is answered: its pixels read as invalid until it is.
         auto pixel = [](HWND control) {
-            HDC dc = GetDC(control);
-            COLORREF value = GetPixel(dc, 2, 2);
-            ReleaseDC(control, dc);
+            COLORREF value = CLR_INVALID;
+            for (int tries = 0; tries < 200 && value == CLR_INVALID; ++tries) {
+                RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                HDC dc = GetDC(control);
+                value = GetPixel(dc, 2, 2);
+                ReleaseDC(control, dc);
+                if (value == CLR_INVALID) {
+                    MSG message;
+                    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                        DispatchMessageA(&message);
+                    Sleep(25);
+                }
+            }
             return value;
         };
         coloured = pixel(GetDlgItem(dialog, 102));

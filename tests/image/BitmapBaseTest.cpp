@@ -10,30 +10,25 @@
 #include "image/Bmp.h"
 #include "image/Dib.h"
 #include "image/LoadPicture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch directory with lower-case names, removed at the end.
+// A scratch directory of the test's own, removed at the end.
 class ScratchDir {
 public:
-    ScratchDir() : path_(ScratchPath("dir-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() { fs::remove_all(path_); }
     std::string File(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
-        std::string p = (fs::path(path_) / name).string();
+        std::string p = dir_.Path(name);
         WriteFileBytes(p, bytes);
         return p;
     }
-    const std::string& Path() const { return path_; }
+    std::string Path() const { return dir_.Path(); }
 
 private:
-    std::string path_;
+    TempDir dir_;
 };
 
 // A reader whose header sets the sizes it is given and whose data step

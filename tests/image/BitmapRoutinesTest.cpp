@@ -42,6 +42,17 @@ private:
 
 uint8_t Pixel1(const uint8_t* row, int x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
 
+// Pixel x of a row of 1, 4, 8 or 24 bits (sub-byte pixels from the high bits).
+uint32_t PixelValue(const uint8_t* row, int32_t x, int bits)
+{
+    switch (bits) {
+    case 1: return Pixel1(row, x);
+    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+    case 8: return row[x];
+    default: return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
+    }
+}
+
 } // namespace
 
 TEST(BitmapRoutines, OrthoPaletteEntries)
@@ -154,20 +165,29 @@ TEST(BitmapRoutines, FlipAndMirrorTwiceGiveTheSamePicture)
 {
     for (int16_t bits : {int16_t(1), int16_t(4), int16_t(8), int16_t(16), int16_t(24), int16_t(32)}) {
         for (int32_t width : {1, 7, 10, 33}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, width " << width);
             PatternDib dib(width, 5, bits);
-            std::vector<uint8_t> before = dib.Snapshot();
+            const std::vector<uint8_t> before = dib.Snapshot();
+            const uint32_t rowBytes = DibRowBytes(bits, width);
             ASSERT_EQ(dib.FlipVertical(), ImageOk);
-            if (bits == 8) {
-                EXPECT_EQ(0, std::memcmp(dib.Pixels(), before.data() + 4 * DibRowBytes(8, width), DibRowBytes(8, width)));
-            }
+            for (int32_t y = 0; y < 5; ++y)
+                EXPECT_EQ(0, std::memcmp(dib.Pixels() + y * rowBytes, before.data() + (4 - y) * rowBytes, rowBytes))
+                    << "row " << y << " is the old row " << 4 - y;
             ASSERT_EQ(dib.FlipVertical(), ImageOk);
-            EXPECT_EQ(dib.Snapshot(), before) << "flip twice, " << bits << " bits, width " << width;
+            EXPECT_EQ(dib.Snapshot(), before) << "flip twice";
+
             ASSERT_EQ(dib.MirrorHorizontal(), ImageOk);
-            if (bits == 16 || bits == 32 || width == 1) {
+            if (bits == 16 || bits == 32) {
                 EXPECT_EQ(dib.Snapshot(), before) << "left as it is";
+            } else {
+                for (int32_t y = 0; y < 5; ++y)
+                    for (int32_t x = 0; x < width; ++x)
+                        ASSERT_EQ(PixelValue(dib.Pixels() + y * rowBytes, x, bits),
+                                  PixelValue(before.data() + y * rowBytes, width - 1 - x, bits))
+                            << "pixel " << x << " of row " << y << " is the old pixel " << width - 1 - x;
             }
             ASSERT_EQ(dib.MirrorHorizontal(), ImageOk);
-            EXPECT_EQ(dib.Snapshot(), before) << "mirror twice, " << bits << " bits, width " << width;
+            EXPECT_EQ(dib.Snapshot(), before) << "mirror twice";
         }
     }
 }

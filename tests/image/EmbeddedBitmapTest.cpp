@@ -45,7 +45,11 @@ DibBlock BlockOf(const std::vector<uint8_t>& bytes)
 class EmbeddedFile {
 public:
     EmbeddedFile() : path_(ScratchPath("embedded-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {}
-    ~EmbeddedFile() { std::filesystem::remove(path_); }
+    ~EmbeddedFile()
+    {
+        std::error_code ignored; // a destructor that throws would end the program without a word
+        std::filesystem::remove(path_, ignored);
+    }
     const char* Path() const { return path_.c_str(); }
 
 private:

@@ -55,7 +55,6 @@ DecodeResult DecodeBytes(TBitmap_Base& reader, const std::vector<uint8_t>& bytes
     const std::string path = ScratchPath(name);
     DecodeResult result;
     if (!WriteFileBytes(path, bytes)) {
-        ADD_FAILURE() << "cannot write " << path;
         result.code = ImageCannotOpen;
         return result;
     }

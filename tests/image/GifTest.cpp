@@ -254,6 +254,15 @@ TEST(GifBlocks, OrderAndRefusals)
     cut.blocks.resize(cut.blocks.size() - 2);
     EXPECT_EQ(Decode(cut).code, ImageReadError);
 
+    // A sub-block cut short by the end of the file gives none of its bytes,
+    // not even the end code that stands in them.
+    GifBuilder shortBlock;
+    shortBlock.Image(0, 0, 1, 1, 0, 2, {});
+    shortBlock.blocks.back() = 10;
+    const std::vector<uint8_t> codes = PackCodes({{4, 3}, {1, 3}, {5, 3}});
+    shortBlock.blocks.insert(shortBlock.blocks.end(), codes.begin(), codes.end());
+    EXPECT_EQ(Decode(shortBlock).code, ImageReadError);
+
     // The pixel buffer holds one byte per pixel of the image, however small
     // the screen: an image of 65535 x 65535 needs more than any block.
     GifBuilder huge;
@@ -336,6 +345,8 @@ TEST(GifLzw, Cases)
         // Mended: indices wider than the bitmap are cut to its bit count.
         {"index 3 in a 1-bit bitmap", 2, 2, PackCodes({{4, 3}, {3, 3}, {2, 3}, {5, 3}}), ImageOk, {1, 0}},
         {"more pixels than the image", 1, 2, PackCodes({{4, 3}, {1, 3}, {1, 3}, {1, 3}, {5, 3}}), ImageOk, {1}},
+        {"minimum code size 9: the codes from 256 on stand for their low byte", 4, 9,
+         PackCodes({{512, 10}, {257, 10}, {257, 10}, {514, 10}, {513, 10}}), ImageOk, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

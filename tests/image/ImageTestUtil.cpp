@@ -6,7 +6,10 @@
 #include <iterator>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "support/ByteOrder.h"
+#include "tests/support/TempDir.h"
 
 DecodeResult DecodeWith(TBitmap_Base& reader, const std::string& path)
 {
@@ -137,14 +140,17 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out)
+        ADD_FAILURE() << "cannot write the scratch file " << path;
     return bool(out);
 }
 
 std::string ScratchPath(const std::string& name)
 {
-    std::error_code ec;
-    auto dir = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        dir = ".";
-    return (dir / ("kx-image-" + std::to_string(std::hash<std::string>{}(name) % 100000) + "-" + name)).string();
+    // A directory of this run's own: test programs running at the same time
+    // (the other build tree, other checkouts on the machine) never share a
+    // scratch file.
+    static const TempDir dir;
+    return dir.Path(name);
 }

@@ -46,6 +46,8 @@ std::string PixelCksum(const TDib& dib);
 std::map<std::string, std::string> LoadReferences(const std::string& path);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// Writes the file; a failure to write it is a test failure that names the file.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-// A file name for a scratch file of this test program (removed by the caller).
+// A file name in a scratch directory of this run of the test program (its
+// own, removed when the program ends; the caller may remove the file sooner).
 std::string ScratchPath(const std::string& name);

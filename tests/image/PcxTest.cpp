@@ -71,7 +71,8 @@ TEST(PcxSuite, EveryFileAsTheTableSays)
                  {"odd_stride.pcx", ImageOk, PixelCheck::Reference, nullptr},
                  {"ossfuzz-4836216264589312.pcx", ImageUnsupportedEncoding, PixelCheck::Reference, "encoding 32"},
                  {"p_4_planes.pcx", ImageOk, PixelCheck::Reference, nullptr},
-                 {"pcx_overrun.bin", ImageReadError, PixelCheck::Reference, "the file ends inside the picture data"},
+                 {"pcx_overrun.bin", ImageOk, PixelCheck::None,
+                  "the file ends inside the picture data: the missing bytes are 255, where netpbm reads nothing"},
                  {"pcx_overrun2.bin", ImageUnsupportedLayout, PixelCheck::Reference, "1 bit x 2 planes"},
                  {"pil184.pcx", ImageOk, PixelCheck::Reference, nullptr},
              });
@@ -255,15 +256,36 @@ TEST(PcxData, LineLongerThanTheRowIsCutAndConsumed)
     EXPECT_EQ(pixels, (std::vector<uint8_t>{7, 8, 0, 0, 1, 2, 0, 0}));
 }
 
-TEST(PcxData, FileEndingInsideThePictureIsARefusal)
+TEST(PcxData, FileEndingInsideThePictureReadsTheRestAs255)
 {
+    // 16 x 2 at 1 bit, lines of 2 bytes: three bytes are there, the fourth
+    // and the rest of the picture read as 255 (white pixels).
     PcxBuilder b;
     b.bitsPerPlane = 1;
     b.xmax = 15;
     b.ymax = 1;
     b.bytesPerLine = 2;
     Literal(b.data, {1, 2, 3});
-    EXPECT_EQ(Decode(b).code, ImageReadError);
+    DecodeResult r = Decode(b);
+    ASSERT_EQ(r.code, ImageOk);
+    TDib dib(std::move(r.dib));
+    const uint8_t* top = dib.Bits() + dib.RowBytes();
+    EXPECT_EQ(std::vector<uint8_t>(top, top + 2), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(std::vector<uint8_t>(dib.Bits(), dib.Bits() + 2), (std::vector<uint8_t>{3, 255}));
+
+    // A run whose value byte is missing, in a 24-bit picture: every byte
+    // from there on is 255.
+    PcxBuilder rgb;
+    rgb.planes = 3;
+    rgb.xmax = 1;
+    rgb.bytesPerLine = 2;
+    Literal(rgb.data, {0x10, 0x20});  // red
+    rgb.data.push_back(0xC2);         // green: a run of 2, its value cut
+    DecodeResult cut = Decode(rgb);
+    ASSERT_EQ(cut.code, ImageOk);
+    TDib pixels(std::move(cut.dib));
+    EXPECT_EQ(PixelAt(pixels, 0, 0), (RgbQuad{255, 255, 0x10, 0}));
+    EXPECT_EQ(PixelAt(pixels, 1, 0), (RgbQuad{255, 255, 0x20, 0}));
 }
 
 } // namespace

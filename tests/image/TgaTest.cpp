@@ -173,6 +173,15 @@ TEST(TgaRuns, PacketGoesOnIntoTheNextRow)
     b.data[b.data.size() - 4] = 0xFF;
     TDib cut = DecodeOk(b);
     EXPECT_EQ(PixelAt(cut, 39, 3), (RgbQuad{2, 2, 2, 0}));
+
+    // So is a raw packet, in a file that ends with the last row's pixels:
+    // the values the packet announces beyond it are not there to be read.
+    b.data.resize(b.data.size() - 4);
+    b.data.push_back(0x7F);
+    for (int i = 0; i < 20; ++i) b.data.insert(b.data.end(), {uint8_t(i), 5, 5});
+    TDib raw = DecodeOk(b);
+    EXPECT_EQ(PixelAt(raw, 20, 3), (RgbQuad{0, 5, 5, 0}));
+    EXPECT_EQ(PixelAt(raw, 39, 3), (RgbQuad{19, 5, 5, 0}));
 }
 
 TEST(TgaRuns, FileEndingInsideAPacketIsAReadError)

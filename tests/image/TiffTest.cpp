@@ -2,6 +2,9 @@
 // layout (8-byte header, strips, then the directory and its arrays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "FormatSuite.h"
 #include "image/Dib.h"
 #include "image/Tiff.h"
@@ -111,6 +114,73 @@ std::vector<uint8_t> LiteralLzw(const std::vector<uint8_t>& bytes, bool clearFir
     }
     if (count > 0) out.push_back(uint8_t(bits << (8 - count)));
     return out;
+}
+
+// LZW as a TIFF writer makes it: a clear code first, the longest string of
+// the table each time, a clear code whenever the table reaches 4094 entries,
+// the end of information last. The code size is the one the reader uses at
+// that point: it defines its entries one code later than the writer.
+std::vector<uint8_t> EncodeLzw(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out;
+    uint64_t bits = 0;
+    int count = 0;
+    int sinceClear = 0;
+    auto put = [&](int code) {
+        const int readerNext = 258 + (sinceClear > 1 ? sinceClear - 1 : 0);
+        int size = 9;
+        while (size < 12 && readerNext >= (1 << size) - 1) ++size;
+        bits = (bits << size) | uint32_t(code);
+        for (count += size; count >= 8; count -= 8) out.push_back(uint8_t(bits >> (count - 8)));
+        ++sinceClear;
+    };
+    std::map<std::pair<int, uint8_t>, int> table;
+    int next = 258;
+    auto clear = [&]() {
+        put(256);
+        sinceClear = 0;
+        table.clear();
+        next = 258;
+    };
+    clear();
+    int string = -1;
+    for (uint8_t b : bytes) {
+        if (string < 0) {
+            string = b;
+            continue;
+        }
+        auto found = table.find({string, b});
+        if (found != table.end()) {
+            string = found->second;
+            continue;
+        }
+        put(string);
+        table[{string, b}] = next++;
+        string = b;
+        if (next == 4094) {
+            put(string);
+            clear();
+            string = -1;
+        }
+    }
+    if (string >= 0) put(string);
+    put(257);
+    if (count > 0) out.push_back(uint8_t(bits << (8 - count)));
+    return out;
+}
+
+// Bytes from a seeded generator, in runs now and then (long table strings
+// and codes used as they are being defined).
+std::vector<uint8_t> SampleBytes(size_t n, uint32_t seed)
+{
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < n) {
+        seed = seed * 1103515245u + 12345u;
+        const uint8_t value = uint8_t(seed >> 16);
+        const size_t run = (seed >> 28) < 4 ? (seed >> 24) % 40 + 1 : 1;
+        bytes.insert(bytes.end(), std::min(run, n - bytes.size()), value % 16 < 12 ? value % 16 : value);
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> LiteralPackBits(const std::vector<uint8_t>& bytes)
@@ -372,6 +442,68 @@ TEST(TiffStrips, LayoutsThatLoad)
     EXPECT_EQ(PixelAt(far, 0, 0).red, 1);
     EXPECT_EQ(PixelAt(far, 0, 2).red, 0);
     EXPECT_EQ(PixelAt(far, 1, 4).red, 3);
+}
+
+TEST(TiffStrips, LzwWithTableCodesGivesTheRows)
+{
+    struct Case {
+        const char* what;
+        uint32_t width, height, samples, rowsPerStrip;
+        bool predictor;
+    };
+    const Case cases[] = {
+        {"grey, one strip: the table fills and clears several times", 300, 200, 1, 200, false},
+        {"grey, strips of 7 rows", 61, 50, 1, 7, false},
+        {"RGB with horizontal differencing", 37, 23, 3, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t rowBytes = c.width * c.samples;
+        const std::vector<uint8_t> pixels = SampleBytes(size_t(rowBytes) * c.height, c.width);
+        TiffBuilder plain = TiffBuilder::Picture(c.width, c.height, 8, c.samples, c.samples == 3 ? 2 : 1, pixels);
+        TDib reference = DecodeOk(plain);
+
+        std::vector<uint8_t> data;
+        std::vector<uint32_t> offsets, counts;
+        for (uint32_t top = 0; top < c.height; top += c.rowsPerStrip) {
+            const uint32_t rows = std::min(c.rowsPerStrip, c.height - top);
+            std::vector<uint8_t> strip(pixels.begin() + size_t(top) * rowBytes,
+                                       pixels.begin() + size_t(top + rows) * rowBytes);
+            if (c.predictor)
+                for (uint32_t r = 0; r < rows; ++r)
+                    for (uint32_t i = rowBytes - 1; i >= c.samples; --i)
+                        strip[r * rowBytes + i] = uint8_t(strip[r * rowBytes + i] - strip[r * rowBytes + i - c.samples]);
+            const std::vector<uint8_t> code = EncodeLzw(strip);
+            offsets.push_back(uint32_t(8 + data.size()));
+            counts.push_back(uint32_t(code.size()));
+            data.insert(data.end(), code.begin(), code.end());
+        }
+        TiffBuilder lzw = TiffBuilder::Picture(c.width, c.height, 8, c.samples, c.samples == 3 ? 2 : 1, data);
+        lzw.Set(259, Short, {5}).Set(278, Long, {c.rowsPerStrip}).Set(273, Long, offsets).Set(279, Long, counts);
+        if (c.predictor) lzw.Set(317, Short, {2});
+        EXPECT_EQ(RgbPixels(DecodeOk(lzw)), RgbPixels(reference));
+    }
+}
+
+TEST(TiffStrips, LzwGivingMoreThanItsStripIsCutAtTheWorkBlock)
+{
+    // Strips of 2 rows of 10 bytes (work block: 3 rows of 12 bytes), each
+    // encoding 6 rows of long runs: the strings cross the block's end. The
+    // strip's own rows come through; the next strip starts afresh.
+    std::vector<uint8_t> first(60, 7), second(60, 9);
+    for (size_t i = 0; i < 60; i += 13) first[i] = 1, second[i] = 2;
+    const std::vector<uint8_t> a = EncodeLzw(first), b = EncodeLzw(second);
+    std::vector<uint8_t> data = a;
+    data.insert(data.end(), b.begin(), b.end());
+    TiffBuilder lzw = TiffBuilder::Picture(10, 4, 8, 1, 1, data);
+    lzw.Set(259, Short, {5}).Set(278, Short, {2});
+    lzw.Set(273, Long, {8, uint32_t(8 + a.size())}).Set(279, Long, {uint32_t(a.size()), uint32_t(b.size())});
+    TDib dib = DecodeOk(lzw);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const std::vector<uint8_t>& bytes = y < 2 ? first : second;
+            EXPECT_EQ(PixelAt(dib, x, y).red, bytes[size_t(y % 2) * 10 + size_t(x)]) << x << "," << y;
+        }
 }
 
 TEST(TiffStrips, BrokenLzwStopsTheStrip)

@@ -26,6 +26,12 @@ bool MoveOver(const char* from, const char* to)
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool SyncDirectoryOf(const char*)
+{
+    // Every rename goes through MoveFileEx with MOVEFILE_WRITE_THROUGH.
+    return true;
+}
+
 bool CopyModificationTime(const char* from, const char* to)
 {
     WIN32_FILE_ATTRIBUTE_DATA source;
@@ -49,6 +55,24 @@ bool RemoveFile(const char* path)
     return DeleteFileA(path) != 0;
 }
 
+std::vector<std::string> FileNames(const char* dir, const char* prefix)
+{
+    std::vector<std::string> names;
+    std::string pattern = dir;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
+        pattern += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((pattern + prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
 string CurrentDirectory()
 {
     char buffer[MAX_PATH];
@@ -68,15 +92,27 @@ string ProgramPath()
     return n > 0 && n < sizeof buffer ? string(buffer, n) : string();
 }
 
-bool MakeTempFile(const char* prefix, string& path)
+string TempDirectory()
 {
     char dir[MAX_PATH];
-    char name[MAX_PATH];
     DWORD n = GetTempPathA(sizeof dir, dir);
-    if (n == 0 || n >= sizeof dir || GetTempFileNameA(dir, prefix, 0, name) == 0)
-        return false;
-    path = name;
-    return true;
+    return n > 0 && n < sizeof dir ? string(dir, n) : string();
+}
+
+unsigned long ProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+bool ProcessRunning(unsigned long id)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
 }  // namespace platform

@@ -214,7 +214,7 @@ TEST(InstallStore, BackupReplacesTheExtension)
     dir.Write("OLD.bak", "older");
     EXPECT_TRUE(BackupFile(dir.File("OLD.DAT").c_str()));
     EXPECT_EQ(dir.Read("OLD.bak"), "new");
-    EXPECT_FALSE(std::filesystem::exists(dir.File("OLD.DAT")));
+    EXPECT_EQ(dir.Read("OLD.DAT"), "new") << "the file stays until its replacement is whole";
 }
 
 TEST(InstallStore, FilesAndCategoriesByPosition)

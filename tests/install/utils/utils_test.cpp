@@ -144,15 +144,14 @@ TEST(CopyFileWithTime, AFullDiskFailsAndLeavesNoHalfFile)
 }
 #endif
 
-TEST(WholeFiles, WriteAndReadTheirStart)
+TEST(ReadFileStart, ReadsAtMostTheLimit)
 {
     TempDir dir;
-    std::vector<std::uint8_t> bytes = {1, 2, 3, 4};
-    ASSERT_TRUE(WriteWholeFile((dir.Prefix() + "F").c_str(), bytes));
+    dir.Write("F", "\x01\x02\x03\x04");
     std::vector<std::uint8_t> start;
-    ASSERT_TRUE(ReadFileStart((dir.Prefix() + "F").c_str(), 3, start));
+    ASSERT_TRUE(ReadFileStart(dir.File("F").c_str(), 3, start));
     EXPECT_EQ(start, (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_FALSE(ReadFileStart((dir.Prefix() + "NONE").c_str(), 3, start));
+    EXPECT_FALSE(ReadFileStart(dir.File("NONE").c_str(), 3, start));
 }
 
 }  // namespace

@@ -225,4 +225,61 @@ TEST_F(CacheTest, DirectFileStandsAtTheLogicalPosition)
     EXPECT_EQ(cache.Tell(4), 13);
 }
 
+TEST_F(CacheTest, BytesInMemoryAreReadAsFromTheBlock)
+{
+    const std::string bytes = "HEAD" + Pattern(100);
+    const std::string path = dir.Write("m.bin", bytes);
+    TFile file(path.c_str(), TFile::ReadOnly);
+    const auto* memory = reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4;
+    ASSERT_TRUE(cache.BeginReadFrom(memory, 100, &file, 4));
+    char got[6] = {};
+    EXPECT_EQ(cache.Read(got, 5), 5);
+    EXPECT_STREQ(got, "abcde");
+    const std::uint8_t* taken = cache.Take(3);
+    ASSERT_EQ(taken, memory + 5);
+    EXPECT_EQ(cache.Offset(), 12);
+    EXPECT_EQ(cache.Take(93), nullptr);  // beyond the 100 bytes: nothing moves
+    EXPECT_EQ(cache.Seek(4, 2), 6);
+    EXPECT_EQ(cache.Read(got, 2), 2);
+    EXPECT_EQ(std::string(got, 2), "cd");
+    // Values read on the file itself find it where the read stands.
+    TFile* direct = cache.DirectFile();
+    ASSERT_EQ(direct, &file);
+    EXPECT_EQ(direct->Position(), 8);
+    EXPECT_FALSE(cache.Failed());
+    // A read that would pass through is not started from memory.
+    EXPECT_FALSE(cache.BeginReadFrom(memory, 40000, &file, 4));
+    cache.SetReadAhead(false);
+    EXPECT_FALSE(cache.BeginReadFrom(memory, 10, &file, 4));
+}
+
+TEST_F(CacheTest, DrainWritesTheBlockAndGoesOnBuffering)
+{
+    const std::string big = Pattern(40000);
+    {
+        TFile file(dir.Path("w.bin").c_str(), TFile::Create);
+        file.Write("HEAD", 4);
+        ASSERT_TRUE(cache.BeginWrite(&file));
+        EXPECT_EQ(cache.Write("abcdef", 6), 6);
+        EXPECT_TRUE(cache.Overwrite(2, "CD", 2));
+        EXPECT_FALSE(cache.Overwrite(5, "xy", 2));  // past what was written
+        EXPECT_EQ(cache.Pending(), 6);
+        ASSERT_TRUE(cache.Drain());
+        EXPECT_EQ(file.Length(), 10);
+        EXPECT_EQ(cache.Pending(), 0);
+        EXPECT_EQ(cache.Offset(), 10);
+        EXPECT_EQ(cache.Write("ghi", 3), 3);
+        EXPECT_TRUE(cache.Overwrite(0, "G", 1));  // counted from the new base
+        EXPECT_EQ(cache.Write(big.data(), 40000), 40000);  // outgrows the block
+        EXPECT_TRUE(cache.PassThrough());
+        EXPECT_FALSE(cache.Overwrite(0, "x", 1));
+        ASSERT_TRUE(cache.Drain());
+        EXPECT_FALSE(cache.PassThrough());
+        EXPECT_EQ(cache.Offset(), 40013);
+        EXPECT_EQ(cache.Write("end", 3), 3);
+        EXPECT_TRUE(cache.EndWrite());
+    }
+    EXPECT_EQ(dir.Read("w.bin"), "HEADabCDefGhi" + big + "end");
+}
+
 }  // namespace

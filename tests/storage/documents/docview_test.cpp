@@ -61,6 +61,15 @@ TEST_F(DocView, TheDocumentWorksThroughItsDataManager)
     TPlainDocumentOwner plain;
     TKLXFileDataManager export_(&plain);
     EXPECT_EQ(GetDocument(export_), nullptr);
+
+    // What the commit saved is there for the next open.
+    doc.reset();
+    TPlainDocumentOwner again(path.c_str());
+    TKLXFileDataManager saved(&again);
+    ASSERT_TRUE(saved.Open(nullptr));
+    ASSERT_EQ(saved.RecordCount(), 1);
+    ASSERT_TRUE(saved.ReadRecord(0, false));
+    EXPECT_EQ(saved.Values[FieldText].Text.str(), "Anna");
 }
 
 } // namespace

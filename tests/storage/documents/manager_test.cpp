@@ -32,12 +32,6 @@ protected:
         EXPECT_TRUE(m.Save());
         return path;
     }
-    std::string Companion(const std::string& path, const char* ext)
-    {
-        string out;
-        ReplaceExtension(path.c_str(), out, ext);
-        return out.str();
-    }
 
     Scratch scratch;
     RecordingHost host;
@@ -318,15 +312,11 @@ TEST_F(DocumentManager, AnAppendTheIndexRefusesLeavesTheDataFileAsItWas)
     std::string path = MakeDocument("Index.KLX");
     // The root node (user value 1) claims more elements than a node holds:
     // the index finds it damaged only when it reads the node.
-    std::string index = Companion(path, ".KLI");
-    Bytes bytes = ReadBytes(index);
+    Bytes bytes = ReadBytes(Companion(path, ".KLI"));
     const std::uint32_t root = U32(bytes, 6);
     ASSERT_GE(root, 1u);
     bytes.at(14 + (root - 1) * 10058) = 0x7F;
-    WriteBytes(index, bytes);
-    TTime stamp;
-    ASSERT_TRUE(TTime::OfFile(path.c_str(), stamp));
-    ASSERT_TRUE(stamp.StampFile(index.c_str()));
+    WriteIndexOf(path, bytes);
 
     TestOwner owner(path.c_str());
     TKLXFileDataManager m(&owner);

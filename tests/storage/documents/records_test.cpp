@@ -72,6 +72,21 @@ TEST_F(Records, EqualKeysAreRefusedOnlyWhenDuplicatesAreForbidden)
     EXPECT_EQ(position, 2);  // after the equal one
 }
 
+TEST_F(Records, AKeyThereTwiceIsADuplicateOfEachOfThem)
+{
+    m.Head.Header.AllowDuplicates = 1;
+    AppendNames({"Anton", "Berta", "Berta", "Cäsar"});
+    m.Head.Header.AllowDuplicates = 0;
+    SetValues(m, Person{"Berta", "", "", "", "9", "", "", ""});
+    // An edit of either Berta still meets the other one.
+    EXPECT_TRUE(m.WouldRefuseDuplicate());
+    EXPECT_TRUE(m.WouldRefuseDuplicate(1));
+    EXPECT_TRUE(m.WouldRefuseDuplicate(2));
+    EXPECT_TRUE(m.WouldRefuseDuplicate(0));
+    SetValues(m, Person{"Anton", "", "", "", "9", "", "", ""});
+    EXPECT_FALSE(m.WouldRefuseDuplicate(0));
+}
+
 TEST_F(Records, DeleteMarksTheRecordAndDropsItsElement)
 {
     AppendNames({"Anton", "Berta", "Cäsar"});
@@ -233,6 +248,71 @@ TEST_F(Records, ReorganizingKeepsRecordsWithEqualKeys)
     EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Anton", "Anton", "Berta"}));
 }
 
+// Damaged records are counted and the user told; with none carried over
+// the old files stay.
+TEST_F(Records, ReorganizingTellsHowManyRecordsCouldNotBeCarriedOver)
+{
+    // A record of Dora whose embedded picture claims more bytes than the file has.
+    std::vector<Bytes> values(KLXFieldCount, StoredValue("", ""));
+    values[FieldText] = StoredValue("", "Dora");
+    values[FieldPicture] = StoredValue("", "");
+    values[FieldPicture].back() = 1;
+    values[FieldPicture].insert(values[FieldPicture].end(), {'B', 'M', 0xF0, 0xFF, 0xFF, 0x7F});
+    values[FieldPicture].resize(values[FieldPicture].size() + 8 + 40, 0);
+    const Bytes dora = RecordImage(Bytes(KLXTag, KLXTag + 4), values);
+    struct Case {
+        const char* what;
+        std::vector<int> flagged;  // positions whose deleted flag becomes 2
+        bool withDora;
+        bool reorganized;
+        std::vector<std::string> left;
+        const char* count;
+    } cases[] = {
+        {"a deleted flag of 2", {1}, false, true, {"Anton", "Cäsar"}, "1"},
+        {"a picture of impossible size", {}, true, true, {"Anton", "Berta", "Cäsar", "Dora"}, "1"},
+        {"both", {0, 2}, true, true, {"Berta", "Dora"}, "3"},
+        {"nothing left", {0, 1, 2}, false, false, {"Anton", "Berta", "Cäsar"}, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.messages.clear();
+        TestOwner o(scratch.Path("Schaden.KLX").c_str());
+        TKLXFileDataManager r(&o);
+        ASSERT_TRUE(r.Open(nullptr));
+        SetUpAllTypes(r, "");
+        r.Head.Layouts[FieldList].Type = FieldText;
+        r.Head.Layouts[FieldPicture].Flags &= ~FieldFlag::Linked;  // pictures inside the records
+        for (const char* n : {"Anton", "Berta", "Cäsar"}) {
+            SetValues(r, Person{n, "", "", "", "", "", "", ""});
+            std::int32_t p;
+            ASSERT_TRUE(r.AppendRecord(p, false));
+        }
+        TFile& file = *r.DataFile();
+        for (int p : c.flagged) {
+            KLXSortStruct e;
+            ASSERT_TRUE(r.Index()->Read(p, e));
+            ASSERT_TRUE(file.Seek(e.filePos + 4));
+            ASSERT_EQ(file.Write("\x02\x00", 2), 2u);
+        }
+        if (c.withDora) {
+            ASSERT_TRUE(file.Seek(0, TFile::End));
+            ASSERT_EQ(file.Write(dora.data(), dora.size()), dora.size());
+        }
+        const std::string dataWork = r.Path(TKLXFileDataManager::DataWorkPath).str();
+        EXPECT_EQ(r.Reorganize(), c.reorganized);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text.str(),
+                  std::string("Besch\xE4\x64igte Datens\xE4tze, die nicht vollst\xE4ndig \xFC\x62\x65rnommen werden "
+                              "konnten: ") + c.count);
+        if (c.reorganized) {
+            EXPECT_EQ(NamesInOrder(r), c.left);
+        } else {
+            EXPECT_EQ(r.Path(TKLXFileDataManager::DataWorkPath).str(), dataWork);
+            EXPECT_EQ(r.RecordCount(), 3);
+        }
+    }
+}
+
 TEST_F(Records, AReorganizationThatFailsKeepsTheOldFiles)
 {
     AppendNames({"Anton", "Berta", "Cäsar"});
@@ -250,6 +330,35 @@ TEST_F(Records, AReorganizationThatFailsKeepsTheOldFiles)
     EXPECT_TRUE(m.ReadRecord(0, false));
     EXPECT_TRUE(m.ReadRecord(1, false));
     EXPECT_FALSE(owner.IsDirty());
+}
+
+// The new file goes out in blocks: records larger than half the block and
+// larger than the block itself go across whole, between small ones, and an
+// updated record and a deleted one are seen as changed.
+TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
+{
+    const std::size_t sizes[] = {10, 17000, 3, 40000, 60000, 1, 20000};
+    std::vector<Person> people;
+    for (std::size_t i = 0; i < 60; ++i) {
+        const std::size_t size = sizes[i % std::size(sizes)];
+        people.push_back(Person{"Satz" + std::to_string(1000 + i), "", "", "1", std::to_string(i), "", "",
+                                std::string(size, char('a' + i % 26))});
+        SetValues(m, people.back());
+        std::int32_t position;
+        ASSERT_TRUE(m.AppendRecord(position, false));
+    }
+    people[5].colour = "geändert";
+    ASSERT_TRUE(m.ReadRecord(5, false));
+    SetValues(m, people[5]);
+    ASSERT_TRUE(m.UpdateRecord(5));
+    ASSERT_TRUE(m.DeleteRecord(7));
+    people.erase(people.begin() + 7);
+    ASSERT_TRUE(m.Reorganize());
+    ASSERT_EQ(m.RecordCount(), std::int32_t(people.size()));
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        ASSERT_TRUE(m.ReadRecord(std::int32_t(i), false)) << i;
+        ExpectValues(m, people[i]);
+    }
 }
 
 } // namespace

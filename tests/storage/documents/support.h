@@ -7,6 +7,8 @@
 #include "storage/documents/DataManager.h"
 #include "tests/common/ScratchDirectory.h"
 #include "storage/documents/DocumentHost.h"
+#include "storage/utils/FileUtils.h"
+#include "support/TTime.h"
 #include "storage/utils/Host.h"
 #include "storage/documents/OpenDocuments.h"
 
@@ -40,6 +42,23 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes)
                                                 std::streamsize(bytes.size()));
 }
 inline bool Exists(const std::string& path) { return fs::exists(path); }
+// The file of the document's set with that extension (".KLI", ...).
+inline std::string Companion(const std::string& path, const char* ext)
+{
+    string out;
+    ReplaceExtension(path.c_str(), out, ext);
+    return out.str();
+}
+// Writes the document's index file with the data file's time stamp, so
+// that the open takes it as the data file's index.
+inline void WriteIndexOf(const std::string& dataPath, const Bytes& bytes)
+{
+    const std::string index = Companion(dataPath, ".KLI");
+    WriteBytes(index, bytes);
+    TTime stamp;
+    ASSERT_TRUE(TTime::OfFile(dataPath.c_str(), stamp));
+    ASSERT_TRUE(stamp.StampFile(index.c_str()));
+}
 inline std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b.at(at) | b.at(at + 1) << 8); }
 inline std::uint32_t U32(const Bytes& b, std::size_t at)
 {

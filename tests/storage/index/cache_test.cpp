@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr std::int16_t kSize = 40;  // a small node size keeps the files readable
@@ -204,26 +211,56 @@ TEST_F(IndexCache, TooShortHeaderFailsTheOpen)
 }
 
 // Mode 1 creates only a missing file: an index that exists but cannot be
-// opened for writing is left as it is.
+// opened for writing is left as it is. The open is made to fail in a way
+// that no user's rights get round: another handle holds the file without
+// sharing it (Win32), or no file handle is left to this process (POSIX).
+class UnopenableFile {
+public:
+    explicit UnopenableFile(const std::string& path)
+    {
+#ifdef _WIN32
+        held_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        (void)path;
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit none = saved_;
+        none.rlim_cur = rlim_t(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &none);
+#endif
+    }
+    ~UnopenableFile()
+    {
+#ifdef _WIN32
+        if (held_ != INVALID_HANDLE_VALUE)
+            CloseHandle(held_);
+#else
+        setrlimit(RLIMIT_NOFILE, &saved_);
+#endif
+    }
+
+private:
+#ifdef _WIN32
+    HANDLE held_;
+#else
+    rlimit saved_{};
+#endif
+};
+
 TEST_F(IndexCache, Mode1NeverTruncatesAnUnopenableIndex)
 {
     Bytes old(kHeader + kSize, 0x11);
     Put16(old, 0, kSize);
     WriteBytes(Path("a.kli"), old);
-    std::filesystem::permissions(Path("a.kli"), std::filesystem::perms::owner_read,
-                                 std::filesystem::perm_options::replace);
-    TFile probe;
-    if (probe.Open(Path("a.kli").c_str(), TFile::ReadWrite)) {
-        probe.Close();
-        std::filesystem::permissions(Path("a.kli"), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        GTEST_SKIP() << "this user can write a read-only file";
-    }
     BT_CACHE cache(kSize, 100000, 8);
-    EXPECT_FALSE(cache.Open(Path("a.kli").c_str(), 1));
+    bool opened = false;
+    {
+        UnopenableFile held(Path("a.kli"));
+        opened = cache.Open(Path("a.kli").c_str(), 1);
+    }
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(HasDiagnostic("#ERR> OPEN_ERR: "));
-    std::filesystem::permissions(Path("a.kli"), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
     EXPECT_EQ(File(), old);
 }
 

@@ -12,8 +12,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "storage/utils/FileUtilsPlatform.h"
+#include "tests/common/ScratchDirectory.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -216,6 +222,22 @@ TEST_F(CopyFile, TargetInMissingDirectoryFails)
     EXPECT_FALSE(CopyFileKeepTime(source.c_str(), temp.Path("fehlt/ziel.klx").c_str(), 1000000, true));
 }
 
+// A whole file written beside its target: it replaces the target only when
+// complete, and a target that cannot be written keeps nothing of the new bytes.
+TEST_F(CopyFile, WritesAWholeFileBesideItsTarget)
+{
+    std::string target = temp.Write("ziel.rtf", "alt");
+    temp.Write("~KX0.TMP", "die Kopie eines anderen");
+    const std::string bytes = Bytes(70000);
+    ASSERT_TRUE(WriteFileWhole(target.c_str(), bytes.data(), bytes.size()));
+    EXPECT_TRUE(temp.Read("ziel.rtf") == bytes);
+    EXPECT_EQ(temp.Read("~KX0.TMP"), "die Kopie eines anderen");
+    EXPECT_TRUE(WriteFileWhole(temp.Path("neu.rtf").c_str(), "", 0));
+    EXPECT_EQ(temp.Read("neu.rtf"), "");
+    EXPECT_FALSE(WriteFileWhole(temp.Path("fehlt/ziel.rtf").c_str(), "x", 1));
+    EXPECT_FALSE(WriteFileWhole(nullptr, "x", 1));
+}
+
 #ifndef _WIN32
 // The disk fills up in the middle of the copy: the old target stays whole.
 TEST_F(CopyFile, FailedWriteKeepsTheOldTarget)
@@ -280,6 +302,78 @@ TEST_F(CopyFile, NeverWritesThroughAFileAlreadyBesideTheTarget)
     EXPECT_EQ(temp.Read("ziel.klx"), "neuer Inhalt");
     EXPECT_FALSE(fs::exists(elsewhere));
     EXPECT_TRUE(fs::is_symlink(temp.Path("~KX0.TMP")));
+}
+
+// A replacement reaches the disk with its directory: the directory of the
+// target is opened and flushed, and a target whose directory cannot be
+// reached fails.
+TEST(Durability, TheDirectoryOfAReplacementIsFlushed)
+{
+    TempDir temp;
+    std::string target = temp.Write("ziel.klx", "alt");
+    EXPECT_TRUE(platform::SyncDirectoryOf(target.c_str()));
+    EXPECT_FALSE(platform::SyncDirectoryOf(temp.Path("fehlt/ziel.klx").c_str()));
+    string copy;
+    std::string source = temp.Write("quelle.klx", "neu");
+    ASSERT_TRUE(CopyBeside(source.c_str(), target.c_str(), 1000000, true, copy));
+    EXPECT_EQ(temp.Read("ziel.klx"), "alt");  // not touched yet
+    ASSERT_TRUE(ReplaceWith(copy.c_str(), target.c_str()));
+    EXPECT_EQ(temp.Read("ziel.klx"), "neu");
+    EXPECT_FALSE(fs::exists(copy.str()));
+    EXPECT_TRUE(RemoveDurably(target.c_str()));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(RemoveDurably(target.c_str()));
+    std::size_t files = 0;
+    for (auto& entry : fs::directory_iterator(temp.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);  // the source alone: nothing of ours is left
+}
+
+// A file of ours whose run has ended is a leftover of a crash and goes when
+// a run next makes its temporary file in that directory: in the temporary
+// directory and beside a target. The files of running programs, and files
+// not named as ours, stay.
+TEST(TempName, RemovesOnlyTheLeftoversOfEndedRuns)
+{
+    kx_test::ScratchDirectory scratch;
+    pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    pid_t running = fork();
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string e = std::to_string(ended), r = std::to_string(running), own = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool stays;
+    } cases[] = {
+        {"KLX" + e + "-0.TMP", false}, {"KLX" + e + "-17.TMP", false}, {"KLX" + r + "-0.TMP", true},
+        {"KLX" + own + "-5.TMP", true}, {"KLX" + e + "-0.KLX", true},  {"KLX" + e + ".TMP", true},
+        {"KLXfremd-1.TMP", true},       {"~KX" + e + "-0.TMP", true},  // another prefix than the temporary files'
+    };
+    const std::string work = scratch.Path("work") + "/";
+    for (const Case& c : cases)
+        std::ofstream(work + c.name) << "x";
+    string made;
+    ASSERT_TRUE(MakeTempName(made, "KLX"));
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(work + c.name), c.stays) << c.name;
+
+    // Beside a target, when a copy is made there.
+    const std::string beside[] = {"~KX" + e + "-0.TMP", "~KX" + r + "-0.TMP"};
+    for (const std::string& name : beside)
+        std::ofstream(scratch.Path(name)) << "x";
+    std::ofstream(scratch.Path("quelle.klx")) << "Inhalt";
+    ASSERT_TRUE(CopyFileKeepTime(scratch.Path("quelle.klx").c_str(), scratch.Path("ziel.klx").c_str(), 1000000,
+                                 true));
+    EXPECT_FALSE(fs::exists(scratch.Path(beside[0])));
+    EXPECT_TRUE(fs::exists(scratch.Path(beside[1])));
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    fs::remove(made.str());
 }
 #endif
 

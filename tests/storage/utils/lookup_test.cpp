@@ -63,9 +63,27 @@ TEST(Password, NoCharacterIsStoredAsZero)
             SetPassword(field, text);
             ScramblePasswordWithKey(field, static_cast<std::uint8_t>(key));
             ASSERT_EQ(std::memchr(field, 0, std::strlen(text)), nullptr) << text << " " << key;
+            ASSERT_NE(field[11], 0) << text << " " << key;
             UnscramblePassword(field);
             ASSERT_STREQ(reinterpret_cast<char*>(field), text) << key;
         }
+    }
+}
+
+TEST(Password, NeverStoredInTheClear)
+{
+    // Key 0 leaves every character as it is; the next key is taken.
+    Field field;
+    SetPassword(field, "Geheim");
+    ScramblePasswordWithKey(field, 0);
+    EXPECT_NE(field[11], 0);
+    EXPECT_NE(std::string(reinterpret_cast<char*>(field), 6), "Geheim");
+    // A random draw of 0 goes the same way: no run of draws ever keeps the text.
+    for (int i = 0; i < 2000; ++i) {
+        SetPassword(field, "Geheim");
+        ScramblePassword(field);
+        ASSERT_NE(field[11], 0) << i;
+        ASSERT_NE(std::string(reinterpret_cast<char*>(field), 6), "Geheim") << i;
     }
 }
 

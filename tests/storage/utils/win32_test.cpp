@@ -3,6 +3,7 @@
 #include "storage/utils/InfoStruct.h"
 #include "storage/utils/win32/WindowUtils.h"
 #include "support/TempDir.h"
+#include "tests/common/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,50 @@ TEST(CopyFileKeepTime, ReadOnlyTargetIsNotOverwritten)
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
     SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+
+namespace {
+
+// A process of the system's command interpreter: ended, or still waiting.
+PROCESS_INFORMATION StartInterpreter(const char* arguments)
+{
+    char command[MAX_PATH + 64];
+    GetSystemDirectoryA(command, MAX_PATH);
+    std::strcat(command, "\\cmd.exe ");
+    std::strcat(command, arguments);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                   &process);
+    return process;
+}
+
+// Our temporary files whose process has ended go; those of a running
+// process stay.
+TEST(TempName, RemovesOnlyTheLeftoversOfEndedRuns)
+{
+    kx_test::ScratchDirectory scratch;
+    PROCESS_INFORMATION ended = StartInterpreter("/c exit 0");
+    ASSERT_NE(ended.hProcess, nullptr);
+    WaitForSingleObject(ended.hProcess, INFINITE);
+    PROCESS_INFORMATION running = StartInterpreter("/c pause");
+    ASSERT_NE(running.hProcess, nullptr);
+    const std::string work = scratch.Path("work") + "\\";
+    const std::string gone = "KLX" + std::to_string(ended.dwProcessId) + "-0.TMP";
+    const std::string kept = "KLX" + std::to_string(running.dwProcessId) + "-0.TMP";
+    for (const std::string& name : {gone, kept})
+        CloseHandle(CreateFileA((work + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    string made;
+    EXPECT_TRUE(MakeTempName(made, "KLX"));
+    EXPECT_EQ(GetFileAttributesA((work + gone).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA((work + kept).c_str()), INVALID_FILE_ATTRIBUTES);
+    TerminateProcess(running.hProcess, 0);
+    for (HANDLE h : {ended.hProcess, ended.hThread, running.hProcess, running.hThread})
+        CloseHandle(h);
+    DeleteFileA(made.c_str());
 }
 
 }  // namespace

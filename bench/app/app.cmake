@@ -1,0 +1,2 @@
+kx_bench(bench_app_record_moves SOURCES RecordMovesBench.cpp
+  LIBS kx_app kx_calc_document kx_storage_documents kx_storage_utils kx_support)

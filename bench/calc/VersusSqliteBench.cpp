@@ -1,0 +1,478 @@
+// A document and an SQLite database doing the same work on the same
+// generated rows, at 100,000 and 1,000,000 records: 10 fields (Text, Text,
+// Zahl, Datum, Text, Logisch, Text x 4), the document sorted and the table
+// indexed on the first four. Each step is one benchmark on what the step
+// before left on disk; its counters give both times and their ratio
+// (Kartolix / SQLite, below 1 is ahead), the benchmark time is ours.
+//
+// Both keep their default memory settings: the document its header's
+// record buffer and index budget (counters buffer_KB, index_budget_KB),
+// SQLite its 2 MB page cache; the file system's cache serves both. What the
+// document holds beyond them is printed in the context at the start.
+// anon_MB is the process's memory that is not a mapped file, at the end
+// of the step (the peak resident size counts the mapped work copy too).
+#include "calc/QueryCache.h"
+#include "calc/SymbolTable.h"
+#include "storage/documents/DataManager.h"
+#include "storage/documents/DocumentHost.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFields = 10;
+constexpr int kLookups = 1000;
+constexpr int kChanged = 10000;
+const char* const kTitles[kFields] = {"Name",  "Vorname", "Betrag", "Datum",  "Ort",
+                                      "Aktiv", "Notiz1",  "Notiz2", "Notiz3", "Notiz4"};
+const std::uint16_t kTypes[kFields] = {FieldText, FieldText,    FieldNumber, FieldDate, FieldText,
+                                       FieldLogical, FieldText, FieldText,   FieldText, FieldText};
+const char* const kCreateTable =
+    "CREATE TABLE t (name TEXT, vorname TEXT, betrag REAL, datum INTEGER, ort TEXT, aktiv INTEGER,"
+    " notiz1 TEXT, notiz2 TEXT, notiz3 TEXT, notiz4 TEXT)";
+const char* const kCreateIndex = "CREATE INDEX t_key ON t (name, vorname, betrag, datum)";
+
+// The documents and databases, removed at exit (the 1M-record set takes
+// gigabytes).
+const fs::path& BenchDir()
+{
+    struct Dir {
+        fs::path path = fs::temp_directory_path() / "kx_bench_versus_sqlite";
+        Dir()
+        {
+            fs::create_directories(path);
+            setenv("TMPDIR", path.string().c_str(), 1);
+        }
+        ~Dir()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Dir dir;
+    return dir.path;
+}
+
+std::string DocumentPath(std::int64_t n) { return (BenchDir() / ("Bench" + std::to_string(n) + ".KLX")).string(); }
+std::string DatabasePath(std::int64_t n) { return (BenchDir() / ("bench" + std::to_string(n) + ".db")).string(); }
+
+// Row i of the generated data: the name in random order, so that appending
+// inserts all over the index.
+struct Row {
+    std::string text[kFields];
+    double amount = 0;
+    int date = 0;  // yyyymmdd
+    int active = 0;
+};
+
+Row MakeRow(std::uint32_t i)
+{
+    static const char* const first[] = {"Anna", "Bernd", "Clara", "Dieter", "Eva", "Frank", "Gabi", "Hans"};
+    static const char* const towns[] = {"Berlin", "Hamburg", "Bremen", "Kiel", "Essen", "Bonn"};
+    Row r;
+    char text[40];
+    std::snprintf(text, sizeof text, "Name%010u", i * 2654435761u);
+    r.text[0] = text;
+    r.text[1] = first[i % 8];
+    r.amount = double(i % 100000) + double(i % 100) / 100.0;
+    std::snprintf(text, sizeof text, "%u.%02u", i % 100000, i % 100);
+    r.text[2] = text;
+    const int day = 1 + int(i % 28), month = 1 + int(i % 12), year = 1950 + int(i % 70);
+    r.date = year * 10000 + month * 100 + day;
+    std::snprintf(text, sizeof text, "%d.%d.%d", day, month, year);
+    r.text[3] = text;
+    r.text[4] = towns[i % 6];
+    r.active = int(i % 2);
+    r.text[5] = r.active ? "1" : "0";
+    for (int f = 6; f < kFields; ++f) {
+        std::snprintf(text, sizeof text, "Wert %u/%d", i, f);
+        r.text[f] = text;
+    }
+    return r;
+}
+
+// ---- SQLite
+
+class Database {
+public:
+    explicit Database(const std::string& path)
+    {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+            std::abort();
+    }
+    ~Database() { sqlite3_close(db_); }
+    void Exec(const char* sql)
+    {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+    }
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database& db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db.Handle(), sql, -1, &s_, nullptr) != SQLITE_OK)
+            std::abort();
+    }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement& Text(int i, const std::string& t)
+    {
+        sqlite3_bind_text(s_, i, t.c_str(), int(t.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Int(int i, std::int64_t v)
+    {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Statement& Real(int i, double v)
+    {
+        sqlite3_bind_double(s_, i, v);
+        return *this;
+    }
+    // Steps through every result row, reading all its columns; the rows.
+    std::int64_t Run()
+    {
+        std::int64_t rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(s_)) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(s_); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(s_, c));
+            ++rows;
+        }
+        if (rc != SQLITE_DONE)
+            std::abort();
+        sqlite3_reset(s_);
+        return rows;
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+};
+
+void BindRow(Statement& insert, const Row& r)
+{
+    for (int f : {0, 1, 4, 6, 7, 8, 9})
+        insert.Text(f + 1, r.text[f]);
+    insert.Real(3, r.amount).Int(4, r.date).Int(6, r.active);
+}
+
+// ---- the document
+
+struct Document {
+    explicit Document(std::int64_t n) : owner(DocumentPath(n).c_str()), m(&owner)
+    {
+        if (!m.Open(nullptr))
+            std::abort();
+    }
+    TPlainDocumentOwner owner;
+    TKLXFileDataManager m;
+};
+
+void SetLayouts(TKLXFileDataManager& m)
+{
+    for (int f = 0; f < kFields; ++f) {
+        KLXFieldInfoStruct& layout = m.Head.Layouts[f];
+        layout.InUse = 1;
+        layout.Type = kTypes[f];
+        layout.Flags = FieldFlag::Default | FieldFlag::Assignable;
+        std::snprintf(layout.Title, sizeof layout.Title, "%s", kTitles[f]);
+    }
+    for (int k = 0; k < 4; ++k)
+        m.Head.Header.SortOrder.field[k] = std::uint16_t(k);
+}
+
+void SetValues(TKLXFileDataManager& m, const Row& r)
+{
+    for (int f = 0; f < kFields; ++f)
+        m.Values[f].Text = r.text[f].c_str();
+}
+
+KLXSortStruct KeyOf(const TKLXFileDataManager& m, const Row& r)
+{
+    return MakeSortStruct(m.Head.Header.SortOrder, [&](int field) {
+        return KLXSortField{std::int16_t(m.Head.Layouts[field].Type), r.text[field].c_str(), nullptr};
+    });
+}
+
+// A statement run over every record as the search and the calculation run
+// it; the records it was true for.
+std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool writeBack)
+{
+    ResetGlobalSymbolTable();
+    QX_QueryCache cache(&m);
+    if (cache.Compile(statement))
+        std::abort();
+    std::int64_t hits = 0;
+    for (std::int32_t i = 0; i < m.RecordCount(); ++i) {
+        cache.Position = i;
+        if (!cache.LoadRecord())
+            std::abort();
+        cache.RecordChanged = 0;
+        bool truth = false;
+        if (cache.Evaluate(truth))
+            std::abort();
+        hits += truth;
+        if (writeBack && !cache.WriteBack())
+            std::abort();
+        cache.ClearCache();
+    }
+    return hits;
+}
+
+// ---- timing and reporting
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// RssAnon of /proc/self/status: resident memory that backs no file.
+double AnonymousMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double kilobytes = 0;
+    while (status >> key) {
+        if (key == "RssAnon:" && status >> kilobytes)
+            return kilobytes / 1024.0;
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+void Report(benchmark::State& state, double ours, double theirs, const TKLXFileDataManager& m)
+{
+    state.SetIterationTime(ours / 1000.0);
+    state.counters["kartolix_ms"] = ours;
+    state.counters["sqlite_ms"] = theirs;
+    state.counters["ratio"] = ours / theirs;
+    state.counters["buffer_KB"] = double(m.Head.Header.BufferSize) / 1024.0;
+    state.counters["index_budget_KB"] = double(m.Head.Header.IndexBudget) / 1024.0;
+    state.counters["anon_MB"] = AnonymousMegabytes();
+}
+
+void BM_AppendIndexSave(benchmark::State& state)
+{
+    const std::int64_t n = state.range(0);
+    for (auto _ : state) {
+        for (const char* extension : {".KLX", ".KLI", ".DSK"})
+            fs::remove(fs::path(DocumentPath(n)).replace_extension(extension));
+        fs::remove(DatabasePath(n));
+        Document d(n);
+        SetLayouts(d.m);
+        const double ours = Milliseconds([&] {
+            for (std::int64_t i = 0; i < n; ++i) {
+                SetValues(d.m, MakeRow(std::uint32_t(i)));
+                std::int32_t position;
+                if (d.m.AppendRecordEx(position, false) != TKLXFileDataManager::AppendResult::Appended)
+                    std::abort();
+            }
+            if (!d.m.Save())
+                std::abort();
+        });
+        Database db(DatabasePath(n));
+        const double theirs = Milliseconds([&] {
+            db.Exec(kCreateTable);
+            db.Exec("BEGIN");
+            Statement insert(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            for (std::int64_t i = 0; i < n; ++i) {
+                BindRow(insert, MakeRow(std::uint32_t(i)));
+                insert.Run();
+            }
+            db.Exec("COMMIT");
+            db.Exec(kCreateIndex);
+        });
+        Report(state, ours, theirs, d.m);
+    }
+}
+
+// One step on the document and the database as the step before left them,
+// each timed alone; then, untimed, the document is saved when the step
+// changed it, and check says whether both did the same (an error text, or
+// null).
+void Step(benchmark::State& state, const std::function<void(TKLXFileDataManager&)>& ours,
+          const std::function<void(Database&)>& theirs, bool save = false,
+          const std::function<const char*()>& check = {})
+{
+    const std::int64_t n = state.range(0);
+    for (auto _ : state) {
+        Document d(n);
+        const double ourTime = Milliseconds([&] { ours(d.m); });
+        if (save && !d.m.Save())
+            std::abort();
+        Database db(DatabasePath(n));
+        const double theirTime = Milliseconds([&] { theirs(db); });
+        if (const char* error = check ? check() : nullptr)
+            state.SkipWithError(error);
+        Report(state, ourTime, theirTime, d.m);
+    }
+}
+
+void BM_ContainsQuery(benchmark::State& state)
+{
+    std::int64_t ourHits = 0, theirHits = 0;
+    Step(
+        state, [&](TKLXFileDataManager& m) { ourHits = RunStatement(m, "Ort *= \"re\";", false); },
+        [&](Database& db) { theirHits = Statement(db, "SELECT rowid FROM t WHERE instr(ort, 're') > 0").Run(); },
+        false, [&] { return ourHits == theirHits && ourHits > 0 ? nullptr : "the two found different records"; });
+}
+
+// The calculation assigns a field that is not a key, in every record.
+void BM_CalculationOverAll(benchmark::State& state)
+{
+    Step(
+        state, [](TKLXFileDataManager& m) { RunStatement(m, "Notiz4 := Ort;", true); },
+        [](Database& db) { db.Exec("UPDATE t SET notiz4 = ort"); }, true);
+}
+
+void BM_OrderedWalk(benchmark::State& state)
+{
+    std::int64_t rows = 0;
+    Step(
+        state,
+        [](TKLXFileDataManager& m) {
+            for (std::int32_t i = 0; i < m.RecordCount(); ++i)
+                if (!m.ReadRecord(i, false))
+                    std::abort();
+        },
+        [&](Database& db) { rows = Statement(db, "SELECT * FROM t ORDER BY name, vorname, betrag, datum").Run(); },
+        false, [&] { return rows == state.range(0) ? nullptr : "SQLite walked a different number of rows"; });
+}
+
+// Record n is the record at index position n for the document, the row
+// with that row id for SQLite (its nearest fast access).
+void BM_RecordAtPosition(benchmark::State& state)
+{
+    const auto n = std::uint32_t(state.range(0));
+    std::mt19937 random(1);
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
+            for (int k = 0; k < kLookups; ++k)
+                if (!m.ReadRecord(std::int32_t(random() % n), false))
+                    std::abort();
+        },
+        [&](Database& db) {
+            Statement select(db, "SELECT * FROM t WHERE rowid = ?");
+            for (int k = 0; k < kLookups; ++k)
+                if (select.Int(1, 1 + random() % n).Run() != 1)
+                    std::abort();
+        });
+}
+
+void BM_FindByKey(benchmark::State& state)
+{
+    const auto n = std::uint32_t(state.range(0));
+    std::mt19937 random(2);
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
+            for (int k = 0; k < kLookups; ++k) {
+                KLXSortStruct found;
+                std::int32_t position = -1;
+                const Row r = MakeRow(std::uint32_t(random() % n));
+                if (!m.Index()->Find(KeyOf(m, r), found, position) || !m.ReadRecord(position, false))
+                    std::abort();
+            }
+        },
+        [&](Database& db) {
+            Statement select(db, "SELECT * FROM t WHERE name = ? AND vorname = ? AND betrag = ? AND datum = ?");
+            for (int k = 0; k < kLookups; ++k) {
+                const Row r = MakeRow(std::uint32_t(random() % n));
+                if (select.Text(1, r.text[0]).Text(2, r.text[1]).Real(3, r.amount).Int(4, r.date).Run() != 1)
+                    std::abort();
+            }
+        });
+}
+
+// 10,000 updates of a field that is not a key, then 10,000 deletions, at
+// random; SQLite does them in one transaction.
+void BM_UpdateDelete(benchmark::State& state)
+{
+    const auto n = std::uint32_t(state.range(0));
+    std::mt19937 random(3);
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
+            for (int k = 0; k < kChanged; ++k) {
+                const std::int32_t p = std::int32_t(random() % std::uint32_t(m.RecordCount()));
+                if (!m.ReadRecord(p, false))
+                    std::abort();
+                m.Values[6].Text = "geändert";
+                if (!m.UpdateRecord(p))
+                    std::abort();
+            }
+            for (int k = 0; k < kChanged; ++k)
+                if (!m.DeleteRecord(std::int32_t(random() % std::uint32_t(m.RecordCount()))))
+                    std::abort();
+        },
+        [&](Database& db) {
+            Statement update(db, "UPDATE t SET notiz1 = 'geändert' WHERE rowid = ?");
+            Statement remove(db, "DELETE FROM t WHERE rowid = ?");
+            db.Exec("BEGIN");
+            for (int k = 0; k < kChanged; ++k)
+                update.Int(1, 1 + random() % n).Run();
+            for (int k = 0; k < kChanged; ++k)
+                remove.Int(1, 1 + random() % n).Run();
+            db.Exec("COMMIT");
+        },
+        true);
+}
+
+void BM_Reorganize(benchmark::State& state)
+{
+    const std::int64_t left = state.range(0) - kChanged;
+    Step(
+        state,
+        [&](TKLXFileDataManager& m) {
+            if (!m.Reorganize() || m.RecordCount() != left)
+                std::abort();
+        },
+        [](Database& db) { db.Exec("VACUUM"); });
+}
+
+const bool kContext = [] {
+    benchmark::AddCustomContext("kartolix_beyond_settings",
+                                "a read-only mapped view of the data work copy (file cache, not counted); "
+                                "while reorganising, a second block of the record buffer's size");
+    return true;
+}();
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// In the order of the data's life: each step works on what the one before
+// left on disk.
+BENCHMARK(BM_AppendIndexSave)->Apply(Sizes);
+BENCHMARK(BM_ContainsQuery)->Apply(Sizes);
+BENCHMARK(BM_CalculationOverAll)->Apply(Sizes);
+BENCHMARK(BM_OrderedWalk)->Apply(Sizes);
+BENCHMARK(BM_RecordAtPosition)->Apply(Sizes);
+BENCHMARK(BM_FindByKey)->Apply(Sizes);
+BENCHMARK(BM_UpdateDelete)->Apply(Sizes);
+BENCHMARK(BM_Reorganize)->Apply(Sizes);
+
+}  // namespace

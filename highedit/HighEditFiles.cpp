@@ -1,0 +1,156 @@
+// Loading and saving the control's documents: ANSI text and RTF as the
+// rich-text edit control streams them, .HED as RTF inside our header
+// (HedFile.h).
+#include "highedit/HedFile.h"
+#include "highedit/HighEditControl.h"
+#include "storage/utils/FileUtils.h"
+#include "support/TFile.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The bytes the editor reads: at most Remaining more of the open file.
+struct TFileSource {
+    TFile File;
+    std::uint64_t Remaining = 0;
+};
+
+DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    auto& source = *reinterpret_cast<TFileSource*>(cookie);
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(source.Remaining, std::uint64_t(wanted)));
+    *got = static_cast<LONG>(source.File.Read(buffer, n));
+    source.Remaining -= std::uint64_t(*got);
+    return source.File.Error() ? 1 : 0;
+}
+
+DWORD CALLBACK WriteSink(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done)
+{
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer), std::size_t(count));
+    *done = count;
+    return 0;
+}
+
+UINT StreamFormat(TDocumentForm form)
+{
+    return form == TDocumentForm::Text ? SF_TEXT : SF_RTF;
+}
+
+// Opens the file and positions it at the document's first byte; a failure's
+// notification code, or 0.
+WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
+{
+    if (!path || !source.File.Open(path, TFile::ReadOnly))
+        return HEN_READERROR;
+    const std::int64_t length = source.File.Length();
+    if (length < 0)
+        return HEN_READERROR;
+    source.Remaining = std::uint64_t(length);
+    if (form == TDocumentForm::Hed) {
+        std::uint8_t head[HedHeaderSize] = {};
+        const std::size_t got = source.File.Read(head, sizeof head);
+        switch (CheckHedHeader(head, got, source.Remaining)) {
+        case HedCheck::NotHed:
+            return HEN_NOTHEDFILE;
+        case HedCheck::WrongVersion:
+            return HEN_WRONGVERSION;
+        case HedCheck::Ok:
+            break;
+        }
+        source.Remaining -= HedHeaderSize;
+    }
+    if (form == TDocumentForm::Text)
+        return 0;
+    // The editor would take anything else as plain text.
+    char start[8] = {};
+    const std::int64_t at = source.File.Position();
+    const std::size_t got = source.File.Read(start, sizeof start);
+    source.File.ClearError();
+    if (!StartsAsRtf(start, got))
+        return form == TDocumentForm::Hed ? HEN_NOTHEDFILE : HEN_NOTRTFFILE;
+    return source.File.Seek(at) ? 0 : HEN_READERROR;
+}
+
+// The document in the form asked for.
+bool StreamOut(HWND editor, TDocumentForm form, std::string& bytes)
+{
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&bytes), 0, WriteSink};
+    SendMessageA(editor, EM_STREAMOUT, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
+    if (stream.dwError != 0)
+        return false;
+    if (form != TDocumentForm::Hed)
+        return true;
+    if (bytes.size() > UINT32_MAX - HedHeaderSize)
+        return false;
+    std::uint8_t head[HedHeaderSize];
+    MakeHedHeader(head, static_cast<std::uint32_t>(bytes.size()));
+    bytes.insert(0, reinterpret_cast<const char*>(head), sizeof head);
+    return true;
+}
+
+void StartFresh(HWND editor)
+{
+    SendMessageA(editor, EM_SETSEL, 0, 0);
+    SendMessageA(editor, EM_SETMODIFY, FALSE, 0);
+    SendMessageA(editor, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+} // namespace
+
+void ClearDocument(const THighEditControl& control)
+{
+    SetWindowTextA(control.Editor, "");
+    CHARFORMAT2A format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+    format.dwEffects = CFE_AUTOCOLOR;
+    format.yHeight = 10 * 20;
+    format.bCharSet = DEFAULT_CHARSET;
+    format.bPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpynA(format.szFaceName, "Arial", LF_FACESIZE);
+    // The default format is what streamed text takes, the whole text's what the empty one has.
+    SendMessageA(control.Editor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    SendMessageA(control.Editor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    StartFresh(control.Editor);
+}
+
+BOOL LoadDocument(THighEditControl& control, const char* path, TDocumentForm form)
+{
+    TFileSource source;
+    if (const WORD failure = OpenDocument(path, form, source)) {
+        Notify(control, failure);
+        return FALSE;
+    }
+    // Plain text takes the default format, not what the old document ended in.
+    if (form == TDocumentForm::Text)
+        ClearDocument(control);
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadSource};
+    SendMessageA(control.Editor, EM_STREAMIN, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
+    StartFresh(control.Editor);
+    if (stream.dwError != 0 || source.Remaining != 0) {
+        Notify(control, HEN_READERROR);
+        return FALSE;
+    }
+    control.FileName = path;
+    return TRUE;
+}
+
+BOOL SaveDocument(THighEditControl& control, const char* path, TDocumentForm form)
+{
+    if (!path)
+        return FALSE;
+    if (FileExists(path) && Notify(control, HEN_FILEEXISTS) != 0)
+        return FALSE;
+    std::string bytes;
+    if (!StreamOut(control.Editor, form, bytes) || !WriteFileWhole(path, bytes.data(), bytes.size())) {
+        Notify(control, HEN_WRITEERROR);
+        return FALSE;
+    }
+    SendMessageA(control.Editor, EM_SETMODIFY, FALSE, 0);
+    control.FileName = path;
+    return TRUE;
+}

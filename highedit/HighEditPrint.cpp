@@ -1,0 +1,294 @@
+// Printing the whole document on the default printer. The editor's text is
+// read run by run with its character and paragraph formats, laid out on
+// pages within fixed margins (PrintLayout.h) and drawn in the printer's
+// fonts.
+#include "highedit/HighEditControl.h"
+#include "highedit/PrintLayout.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int TwipsPerInch = 1440;
+// 2.5 cm on every side of the sheet; tab stops every half inch, as on screen.
+constexpr int MarginTwips = 1417;
+constexpr int TabTwips = 720;
+// The parts of a character format that make a printer font.
+constexpr DWORD FontParts =
+    CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+
+HDC DefaultPrinter()
+{
+    DWORD size = 0;
+    GetDefaultPrinterA(nullptr, &size);
+    if (size == 0)
+        return nullptr;
+    std::vector<char> name(size);
+    if (!GetDefaultPrinterA(name.data(), &size))
+        return nullptr;
+    return CreateDCA("WINSPOOL", name.data(), nullptr, nullptr);
+}
+
+// The job is named after the document's file, without its directory.
+std::string JobName(const THighEditControl& control)
+{
+    const std::string& path = control.FileName;
+    if (path.empty())
+        return "unbenannt";
+    const std::size_t slash = path.find_last_of("\\/:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameFont(const CHARFORMAT2A& a, const CHARFORMAT2A& b)
+{
+    const DWORD effects = CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_AUTOCOLOR;
+    return std::strcmp(a.szFaceName, b.szFaceName) == 0 && a.yHeight == b.yHeight && a.bCharSet == b.bCharSet
+           && (a.dwEffects & effects) == (b.dwEffects & effects) && a.crTextColor == b.crTextColor;
+}
+
+// The printer's fonts of the document's character formats, by number.
+class TPrinterFonts : public TTextMeasure {
+public:
+    explicit TPrinterFonts(HDC printer) : printer_(printer) {}
+    ~TPrinterFonts() override
+    {
+        SelectObject(printer_, GetStockObject(SYSTEM_FONT));
+        for (HFONT font : fonts_)
+            DeleteObject(font);
+    }
+    TPrinterFonts(const TPrinterFonts&) = delete;
+    TPrinterFonts& operator=(const TPrinterFonts&) = delete;
+
+    int Add(const CHARFORMAT2A& format)
+    {
+        for (std::size_t i = 0; i < formats_.size(); ++i)
+            if (SameFont(formats_[i], format))
+                return int(i);
+        LOGFONTA font{};
+        font.lfHeight = -MulDiv(format.yHeight, GetDeviceCaps(printer_, LOGPIXELSY), TwipsPerInch);
+        font.lfWeight = (format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
+        font.lfItalic = (format.dwEffects & CFE_ITALIC) != 0;
+        font.lfUnderline = (format.dwEffects & CFE_UNDERLINE) != 0;
+        font.lfStrikeOut = (format.dwEffects & CFE_STRIKEOUT) != 0;
+        font.lfCharSet = format.bCharSet;
+        font.lfPitchAndFamily = format.bPitchAndFamily;
+        lstrcpynA(font.lfFaceName, format.szFaceName, LF_FACESIZE);
+        formats_.push_back(format);
+        fonts_.push_back(CreateFontIndirectA(&font));
+        return int(fonts_.size() - 1);
+    }
+
+    void Select(int font)
+    {
+        SelectObject(printer_, fonts_[std::size_t(font)]);
+        const CHARFORMAT2A& format = formats_[std::size_t(font)];
+        SetTextColor(printer_, (format.dwEffects & CFE_AUTOCOLOR) ? RGB(0, 0, 0) : format.crTextColor);
+    }
+
+    int Width(int font, const std::string& text) override
+    {
+        Select(font);
+        SIZE size{};
+        GetTextExtentPoint32A(printer_, text.data(), int(text.size()), &size);
+        return size.cx;
+    }
+    TFontMetrics Metrics(int font) override
+    {
+        Select(font);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(printer_, &metrics);
+        return {metrics.tmAscent, metrics.tmDescent + metrics.tmExternalLeading};
+    }
+
+private:
+    HDC printer_;
+    std::vector<CHARFORMAT2A> formats_;
+    std::vector<HFONT> fonts_;
+};
+
+// Reads the editor's text with its formats. It moves the selection to read
+// them; the selection, the scroll position and the screen are kept.
+class TDocumentReader {
+public:
+    TDocumentReader(const THighEditControl& control, TPrinterFonts& fonts) : control_(control), fonts_(fonts)
+    {
+        SendMessageA(editor_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
+        SendMessageA(editor_, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
+        SendMessageA(editor_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~TDocumentReader()
+    {
+        SendMessageA(editor_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
+        SendMessageA(editor_, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
+        if (!control_.RedrawSuspended)
+            SendMessageA(editor_, WM_SETREDRAW, TRUE, 0);
+    }
+    TDocumentReader(const TDocumentReader&) = delete;
+    TDocumentReader& operator=(const TDocumentReader&) = delete;
+
+    std::vector<TPrintParagraph> Paragraphs(int pixelsPerInch)
+    {
+        const std::string text = Text();
+        std::vector<TPrintParagraph> paragraphs;
+        for (LONG start = 0; start <= LONG(text.size());) {
+            LONG end = start;
+            while (end < LONG(text.size()) && text[std::size_t(end)] != '\r')
+                ++end;
+            paragraphs.push_back(Paragraph(text, start, end, pixelsPerInch));
+            start = end + 1;
+        }
+        // The editor's last paragraph end is not part of its text.
+        if (paragraphs.size() > 1 && paragraphs.back().Runs.empty())
+            paragraphs.pop_back();
+        return paragraphs;
+    }
+
+private:
+    std::string Text()
+    {
+        GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+        const LONG count = LONG(SendMessageA(editor_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+        std::vector<char> buffer(std::size_t(std::max<LONG>(count, 0)) + 1);
+        TEXTRANGEA range{{0, count}, buffer.data()};
+        const LONG got = LONG(SendMessageA(editor_, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+        return std::string(buffer.data(), std::size_t(std::clamp<LONG>(got, 0, count)));
+    }
+
+    CHARFORMAT2A FormatOf(LONG from, LONG to)
+    {
+        CHARRANGE range{from, to};
+        SendMessageA(editor_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        CHARFORMAT2A format{};
+        format.cbSize = sizeof format;
+        SendMessageA(editor_, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format;
+    }
+
+    bool OneFont(LONG from, LONG to) { return (FormatOf(from, to).dwMask & FontParts) == FontParts; }
+
+    // The end of the run of one font from start, at most limit: doubling
+    // steps, then halving ones.
+    LONG RunEnd(LONG start, LONG limit)
+    {
+        LONG good = start + 1, step = 1;
+        while (good < limit && OneFont(start, std::min(limit, good + step))) {
+            good = std::min(limit, good + step);
+            step *= 2;
+        }
+        for (; step > 0; step /= 2)
+            if (good + step <= limit && OneFont(start, good + step))
+                good += step;
+        return good;
+    }
+
+    TPrintParagraph Paragraph(const std::string& text, LONG start, LONG end, int pixelsPerInch)
+    {
+        TPrintParagraph paragraph;
+        for (LONG at = start; at < end;) {
+            const LONG runEnd = RunEnd(at, end);
+            std::string piece = text.substr(std::size_t(at), std::size_t(runEnd - at));
+            // Marks the editor keeps in the text draw nothing.
+            for (char& c : piece)
+                if (static_cast<unsigned char>(c) < ' ' && c != '\t' && c != '\v')
+                    c = ' ';
+            paragraph.Runs.push_back({piece, fonts_.Add(FormatOf(at, runEnd))});
+            at = runEnd;
+        }
+        paragraph.Font = fonts_.Add(FormatOf(end, end + 1));
+        PARAFORMAT2 format{};
+        format.cbSize = sizeof format;
+        CHARRANGE here{start, start};
+        SendMessageA(editor_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&here));
+        SendMessageA(editor_, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+        paragraph.Alignment = format.wAlignment == PFA_RIGHT    ? TAlignment::Right
+                              : format.wAlignment == PFA_CENTER ? TAlignment::Center
+                                                                : TAlignment::Left;
+        paragraph.LeftIndent = MulDiv(format.dxStartIndent, pixelsPerInch, TwipsPerInch);
+        paragraph.RightIndent = MulDiv(format.dxRightIndent, pixelsPerInch, TwipsPerInch);
+        return paragraph;
+    }
+
+    const THighEditControl& control_;
+    TPrinterFonts& fonts_;
+    HWND editor_ = control_.Editor;
+    CHARRANGE selection_{};
+    POINT scroll_{};
+};
+
+// The text area on the sheet, in the printer's pixels from the printable
+// area's corner.
+struct TSheet {
+    int Left, Top;
+    TPageArea Area;
+};
+
+TSheet SheetOf(HDC printer)
+{
+    const int dpiX = GetDeviceCaps(printer, LOGPIXELSX), dpiY = GetDeviceCaps(printer, LOGPIXELSY);
+    const int marginX = MulDiv(MarginTwips, dpiX, TwipsPerInch), marginY = MulDiv(MarginTwips, dpiY, TwipsPerInch);
+    TSheet sheet{};
+    sheet.Left = marginX - GetDeviceCaps(printer, PHYSICALOFFSETX);
+    sheet.Top = marginY - GetDeviceCaps(printer, PHYSICALOFFSETY);
+    sheet.Area.Width = GetDeviceCaps(printer, PHYSICALWIDTH) - 2 * marginX;
+    sheet.Area.Height = GetDeviceCaps(printer, PHYSICALHEIGHT) - 2 * marginY;
+    sheet.Area.TabWidth = MulDiv(TabTwips, dpiX, TwipsPerInch);
+    return sheet;
+}
+
+bool PrintPages(const THighEditControl& control, HDC printer)
+{
+    TPrinterFonts fonts(printer);
+    std::vector<TPrintParagraph> paragraphs;
+    {
+        TDocumentReader reader(control, fonts);
+        paragraphs = reader.Paragraphs(GetDeviceCaps(printer, LOGPIXELSX));
+    }
+    const TSheet sheet = SheetOf(printer);
+    const TPrintLayout layout = LayOutPages(paragraphs, fonts, sheet.Area);
+    SetBkMode(printer, TRANSPARENT);
+    SetTextAlign(printer, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    auto piece = layout.Pieces.begin();
+    for (int page = 0; page < layout.Pages; ++page) {
+        if (StartPage(printer) <= 0)
+            return false;
+        for (; piece != layout.Pieces.end() && piece->Page == page; ++piece) {
+            fonts.Select(piece->Font);
+            TextOutA(printer, sheet.Left + piece->X, sheet.Top + piece->Baseline, piece->Text.data(),
+                     int(piece->Text.size()));
+        }
+        if (EndPage(printer) <= 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL PrintDocument(const THighEditControl& control)
+{
+    HDC printer = DefaultPrinter();
+    if (!printer) {
+        Notify(control, HEN_NOPRINTER);
+        return FALSE;
+    }
+    const std::string name = JobName(control);
+    DOCINFOA job{};
+    job.cbSize = sizeof job;
+    job.lpszDocName = name.c_str();
+    bool printed = StartDocA(printer, &job) > 0;
+    if (printed) {
+        printed = PrintPages(control, printer);
+        if (printed)
+            EndDoc(printer);
+        else
+            AbortDoc(printer);
+    }
+    DeleteDC(printer);
+    if (!printed)
+        Notify(control, HEN_NOPRINTER);
+    return printed;
+}

@@ -1,0 +1,46 @@
+// A read-only view of a file mapped into memory, so that reading a record
+// of a document's data work copy costs no system call. The work copy is
+// private to its document, so the view only has to follow what the
+// document does to it: it maps again when a read reaches past what it
+// holds (the file grew) and its mapping cannot follow, and the document
+// drops it (Reset) before it
+// shortens, replaces, closes or deletes the file. Nothing is ever written
+// through it; writes to the file show in it (the system's file cache backs
+// both).
+#pragma once
+
+#include "support/string.h"
+
+#include <cstdint>
+
+class TMappedView {
+public:
+    TMappedView() = default;
+    ~TMappedView() { Reset(); }
+    TMappedView(const TMappedView&) = delete;
+    TMappedView& operator=(const TMappedView&) = delete;
+
+    // The count bytes at offset of the file at path, or null when the file
+    // does not hold them or cannot be mapped. Valid until the next call or
+    // Reset.
+    const std::uint8_t* At(const string& path, std::int64_t offset, std::int64_t count);
+    // Asks the processor to fetch count bytes at offset ahead of their use,
+    // when the view holds them; nothing else happens.
+    void Prefetch(std::int64_t offset, std::int64_t count) const;
+    // Bytes of the file the view holds from its start.
+    std::int64_t Length() const { return length_; }
+    void Reset();
+
+private:
+    // Maps the whole file as it is now; false leaves nothing mapped.
+    bool Map(const char* path);
+    // Takes in what the file grew by since Map, when the mapping reaches
+    // that far; false when it does not (or the file shrank).
+    bool Follow(const char* path);
+    void Unmap();
+
+    const std::uint8_t* data_ = nullptr;
+    std::int64_t length_ = 0;
+    std::int64_t capacity_ = 0;  // bytes mapped, length_ or more
+    string path_;
+};

@@ -1,0 +1,25 @@
+// Print jobs on the real default printer come back as PDF files: under the
+// test set-up the default printer is a cups-pdf queue. These find the PDF a
+// job became and read its words and their positions back with
+// pdftotext -bbox.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Word {
+    int page;
+    double x, y; // top left corner in points from the sheet's top left
+    std::string text;
+};
+
+// The directory cups-pdf writes to, as a Unix path.
+std::string PdfDirectory();
+// A Unix path as Wine's drive Z: sees it.
+std::string WindowsPath(std::string unixPath);
+// Waits for the PDF of the job with this title; empty when none comes.
+std::string WaitForPdf(const std::string& title);
+// The words of the PDF, page by page; the PDF is removed afterwards.
+std::vector<Word> ReadPdfWords(const std::string& pdf);
+// A job title no other run uses.
+std::string UniqueTitle(const char* name);
