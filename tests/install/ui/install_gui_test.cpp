@@ -23,6 +23,7 @@ TEST_F(Installation, FromTwoDisksIntoChosenDirectories)
             EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_CATEGORY_FIRST + 2))) << "two slots";
             DialogAnswers::TypeText(GetDlgItem(dialog, IDC_TARGET_FIRST), data);
             DialogAnswers::TypeText(GetDlgItem(dialog, IDC_TARGET_FIRST + 1), programs);
+            RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             SaveWindowShot(dialog, "install-dialog");
             return IDOK;
         },

@@ -1,6 +1,7 @@
 # The percent geometry and the Program Manager command everywhere; under
-# Wine the percent controls and a whole installation from two disks, and
-# (as root, on a small disk of its own) a target disk that fills up.
+# Wine the percent controls, a whole installation from two disks, the
+# program started as a user starts it, and (as root, on a small disk of
+# its own) a target disk that fills up.
 kx_test(test_install_ui_text SOURCES ${CMAKE_CURRENT_LIST_DIR}/ui_text_test.cpp LIBS kx_install_ui)
 
 if(WIN32)
@@ -11,6 +12,9 @@ if(WIN32)
   kx_test(test_install_gui_overwrite GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/overwrite_gui_test.cpp ${CMAKE_SOURCE_DIR}/resources/install/install.rc
     LIBS kx_install_ui kx_test_common kx_install_strings_rc)
+  kx_test(test_install_program GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/program_gui_test.cpp)
+  target_compile_definitions(test_install_program PRIVATE KX_INSTALL_EXE="$<TARGET_FILE:kx_install_exe>")
+  add_dependencies(test_install_program kx_install_exe)
   foreach(test test_install_gui test_install_gui_overwrite)
     target_include_directories(${test} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endforeach()
