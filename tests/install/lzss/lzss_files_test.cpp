@@ -2,6 +2,7 @@
 // disk that fills up, which must leave no half-written file behind.
 #include "install/lzss/Lzss.h"
 #include "install/lzss/LzssFiles.h"
+#include "install/utils/InstallUtils.h"
 #include "tests/install/FullDisk.h"
 #include "tests/support/TempDir.h"
 
@@ -65,32 +66,54 @@ TEST(LzssFiles, EmptyFilesStayEmpty)
     EXPECT_EQ(fs::file_size(dir.File("e")), 0u);
 }
 
-TEST(LzssFiles, AMissingSourceWritesNothing)
+// The two ways a file is installed, from its file on the disk.
+struct Installer {
+    const char* what;
+    std::string (*makeSource)(const TempDir& dir, const std::string& data);
+    bool (*install)(const string& source, const string& target);
+};
+
+const Installer Installers[] = {
+    {"a plain copy", [](const TempDir& dir, const std::string& data) { return dir.Write("BIG", data); },
+     CopyFileWithTime},
+    {"an expansion",
+     [](const TempDir& dir, const std::string& data) {
+         std::int32_t size = 0;
+         CompressFile(dir.Write("PLAIN", data).c_str(), dir.File("BIG._").c_str(), size);
+         std::filesystem::remove(dir.File("PLAIN"));
+         return dir.File("BIG._");
+     },
+     DecompressFile},
+};
+
+int FilesIn(const TempDir& dir)
 {
-    TempDir dir;
-    EXPECT_FALSE(DecompressFile(dir.File("none._").c_str(), dir.File("none").c_str()));
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    return int(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
+}
+
+TEST(InstallingAFile, AMissingSourceWritesNothing)
+{
+    for (const Installer& installer : Installers) {
+        TempDir dir;
+        EXPECT_FALSE(installer.install(dir.File("none").c_str(), dir.File("target").c_str())) << installer.what;
+        EXPECT_EQ(FilesIn(dir), 0) << installer.what;
+    }
 }
 
 #ifndef _WIN32
-TEST(LzssFiles, AFullTargetDiskFailsAndLeavesTheOldFile)
+TEST(InstallingAFile, AFullTargetDiskFailsAndLeavesTheOldFile)
 {
-    TempDir dir;
-    std::int32_t size = 0;
-    std::string data = Bytes(400000);
-    ASSERT_TRUE(CompressFile(dir.Write("BIG", data).c_str(), dir.File("BIG._").c_str(), size));
-    ASSERT_LT(size, 100000);
-    dir.Write("big", "the old version");
-    {
-        FullDisk disk(100000);
-        EXPECT_FALSE(DecompressFile(dir.File("BIG._").c_str(), dir.File("big").c_str()));
+    for (const Installer& installer : Installers) {
+        TempDir dir;
+        std::string source = installer.makeSource(dir, Bytes(400000));
+        dir.Write("big", "the old version");
+        {
+            FullDisk disk(100000);
+            EXPECT_FALSE(installer.install(source.c_str(), dir.File("big").c_str())) << installer.what;
+        }
+        EXPECT_EQ(dir.Read("big"), "the old version") << installer.what;
+        EXPECT_EQ(FilesIn(dir), 2) << installer.what << ": nothing is left from the copy";
     }
-    EXPECT_EQ(dir.Read("big"), "the old version");
-    // Nothing beside it is left from the copy.
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-        files += entry.is_regular_file();
-    EXPECT_EQ(files, 3);
 }
 #endif
 

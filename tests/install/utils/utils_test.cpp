@@ -1,8 +1,6 @@
 // The utilities: progress steps, directories along a path, names that may
-// be installed, and copies that keep their time and attributes and leave
-// the old file when the disk is full.
+// be installed, and copies that keep their time and attributes.
 #include "install/utils/InstallUtils.h"
-#include "tests/install/FullDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -122,27 +120,6 @@ TEST(CopyFileWithTime, KeepsBytesTimeAndWritability)
         fs::permissions(source, fs::perms::owner_all);
     }
 }
-
-TEST(CopyFileWithTime, AMissingSourceFails)
-{
-    TempDir dir;
-    EXPECT_FALSE(CopyFileWithTime(dir.File("NONE").c_str(), dir.File("DST").c_str()));
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
-}
-
-#ifndef _WIN32
-TEST(CopyFileWithTime, AFullDiskFailsAndLeavesNoHalfFile)
-{
-    TempDir dir;
-    std::string source = dir.Write("SRC", std::string(300000, 'x'));
-    {
-        FullDisk disk(100000);
-        EXPECT_FALSE(CopyFileWithTime(source.c_str(), dir.File("DST").c_str()));
-    }
-    EXPECT_FALSE(fs::exists(dir.File("DST")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
-}
-#endif
 
 TEST(ReadFileStart, ReadsAtMostTheLimit)
 {
