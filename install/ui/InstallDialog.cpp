@@ -85,6 +85,7 @@ void TInstallDialog::SetupWindow()
 {
     TDialog::SetupWindow();
     {
+        THourglass hourglass;
         PopupProgress progress(this);
         Store = std::make_unique<TProjectStore>(DiskDirectory, &progress);
     }
