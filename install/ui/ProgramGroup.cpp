@@ -16,7 +16,8 @@ namespace {
 TInstallDialog* Reporting = nullptr;
 
 constexpr DWORD ServerStartWait = 2000;  // milliseconds before the commands go
-constexpr DWORD ExecuteTimeout = 1000;
+// The answer is checked, so a busy server gets time to give it.
+constexpr DWORD ExecuteTimeout = 10000;
 
 }  // namespace
 

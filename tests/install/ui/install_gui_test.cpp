@@ -43,7 +43,7 @@ TEST_F(Installation, FromTwoDisksIntoChosenDirectories)
     std::string source = Drive() + "klxedit.ex_";
     for (char& c : source)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    ASSERT_EQ(Seen.size(), 1u);
+    ASSERT_EQ(Seen.size(), 1u) << Seen.back();
     EXPECT_EQ(Seen[0], "Bitte legen Sie Diskette #2 ein!\nDatei: " + source);
     EXPECT_NE(statusAtPrompt.find("Kopiere Datei " + source + " nach "), std::string::npos) << statusAtPrompt;
     EXPECT_EQ(barStart, RGB(0, 255, 0)) << "two of four files done: the bar has moved";
