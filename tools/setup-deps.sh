@@ -6,7 +6,7 @@ packages="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   xvfb xauth x11vnc iproute2 cups cups-bsd printer-driver-cups-pdf poppler-utils imagemagick
   clang libclang-rt-14-dev googletest libbenchmark-dev libsqlite3-dev cmake ninja-build
   libgif-dev libtiff-dev
-  locales g++ make"
+  locales g++ make mscompress"
 
 missing=""
 for p in $packages; do
