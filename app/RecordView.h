@@ -60,6 +60,7 @@ public:
     TSearchValues& GetSearchValues() { return SearchValues; }
 
     void PaintGrid(TDC& dc);
+    void PaintMaskBackground(TDC& dc);
     // The scroll position in pixels; false and 0, 0 without a scroller.
     bool GetScrollOffset(TPoint& offset) const;
 
@@ -102,6 +103,9 @@ protected:
     void CmEditMode();
     void CmMaskShiftHorizontal() { ShiftMask(true); }
     void CmMaskShiftVertical() { ShiftMask(false); }
+    void CmBackground();
+    void CmMaskSave();
+    void CmMaskEdit();
     void CmFieldInsert();
     void CmFieldDuplicate();
     void CmFieldDelete();
