@@ -12,3 +12,9 @@ if(WIN32)
   target_include_directories(test_views_mask_gui PRIVATE ${CMAKE_SOURCE_DIR}/resources ${CMAKE_SOURCE_DIR}/tests
     ${CMAKE_SOURCE_DIR}/tests/views/fields)
 endif()
+if(WIN32)
+  kx_test(test_views_mask_road SOURCES ${_kx_mask_dir}/road_test.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+    LIBS kx_app kx_views_mask kx_views_props kx_test_common GUI)
+  target_include_directories(test_views_mask_road PRIVATE ${CMAKE_SOURCE_DIR}/resources ${CMAKE_SOURCE_DIR}/tests
+    ${CMAKE_SOURCE_DIR}/tests/app)
+endif()
