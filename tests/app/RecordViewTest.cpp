@@ -92,29 +92,9 @@ class RecordView : public RunningApp {
 protected:
     void SetUp() override { ResetGlobalSymbolTable(); }
 
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
     HWND FieldWindow(Field field) const { return GetDlgItem(View()->GetHandle(), FieldViewIdBase + field); }
     std::string FieldText(Field field) const { return WindowText(FieldWindow(field)); }
     std::string RecordText() const { return ProgramObjects().RecordText->GetText(); }
-    bool Enabled(UINT id)
-    {
-        TCommandEnabler enabler(id);
-        frame->EnableCommand(enabler);
-        return enabler.IsEnabled();
-    }
-    // A menu command as the user picks it: only when its item is enabled.
-    void Pick(UINT id)
-    {
-        ASSERT_TRUE(Enabled(id)) << id;
-        Command(id);
-        app->PumpWaitingMessages();
-    }
     // A key pressed in the focused window, through the frame's accelerators.
     void Press(UINT key)
     {

@@ -86,10 +86,18 @@ void DatypStates(std::uint16_t type, bool rtfTicked, TDatypControlState (&out)[D
         break;
     default: break;
     }
-    // While a Text-Dokument is shown formatted its own colours and contents rule.
-    const bool formatted = type == FieldTextDocument && rtfTicked;
-    Set(out, BackColor, !formatted);
-    Set(out, Assignable, !formatted && type != FieldPicture);
+    Set(out, BackColor, DatypBackColorEnabled(type, rtfTicked));
+    Set(out, Assignable, DatypAssignableEnabled(type, rtfTicked));
+}
+
+bool DatypBackColorEnabled(std::uint16_t type, bool rtfTicked)
+{
+    return !(type == FieldTextDocument && rtfTicked);
+}
+
+bool DatypAssignableEnabled(std::uint16_t type, bool rtfTicked)
+{
+    return DatypBackColorEnabled(type, rtfTicked) && type != FieldPicture;
 }
 
 std::int32_t DatypNumber(const char* text)

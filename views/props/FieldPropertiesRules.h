@@ -25,6 +25,12 @@ struct TDatypControlState {
 constexpr int DatypStateCount = 18;
 void DatypStates(std::uint16_t type, bool rtfTicked, TDatypControlState (&out)[DatypStateCount]);
 
+// The RTF rule: while a Text-Dokument is shown formatted, its own colours
+// and contents rule, so the background colour and the assignment are off;
+// a Bild is never assigned.
+bool DatypBackColorEnabled(std::uint16_t type, bool rtfTicked);
+bool DatypAssignableEnabled(std::uint16_t type, bool rtfTicked);
+
 // A number edit's text as the dialog takes it: its decimal value, 0 for an
 // empty or wrong text, limited to the 32-bit range.
 std::int32_t DatypNumber(const char* text);

@@ -69,27 +69,8 @@ protected:
         RunningApp::TearDown();
         DeleteFileA((dataDir + "KARTOLIX.MSK").c_str());
     }
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
     KLXFieldInfoStruct& Layout(int n) const { return View()->GetFieldViewManager()->GetFieldInfo(n); }
     HWND FieldWindow(int n) const { return GetDlgItem(View()->GetHandle(), FieldViewIdBase + n); }
-    bool Enabled(UINT id)
-    {
-        TCommandEnabler enabler(id);
-        frame->EnableCommand(enabler);
-        return enabler.IsEnabled();
-    }
-    void Pick(UINT id)
-    {
-        ASSERT_TRUE(Enabled(id)) << id;
-        Command(id);
-        PumpFor(100);
-    }
     // The properties dialog of each new field is answered with the next spec.
     void AnswerProperties()
     {

@@ -128,21 +128,12 @@ void TBkGndDlg::UpdateControls()
     InvalidateRect(Preview->GetHandle(), nullptr, TRUE);
 }
 
-void TBkGndDlg::CmColor()
+void TBkGndDlg::ChooseColor(std::uint32_t& color)
 {
-    COLORREF color = Work->Color1;
-    if (!SelectColor(this, color))
+    COLORREF chosen = color;
+    if (!SelectColor(this, chosen))
         return;
-    Work->Color1 = color;
-    UpdateControls();
-}
-
-void TBkGndDlg::CmEndColor()
-{
-    COLORREF color = Work->Color2;
-    if (!SelectColor(this, color))
-        return;
-    Work->Color2 = color;
+    color = chosen;
     UpdateControls();
 }
 

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <vfw.h>
 
+#include <cstdint>
 #include <memory>
 
 class TOrthoPal;
@@ -43,8 +44,9 @@ protected:
 
 private:
     void UpdateControls();
-    void CmColor();
-    void CmEndColor();
+    void CmColor() { ChooseColor(Work->Color1); }
+    void CmEndColor() { ChooseColor(Work->Color2); }
+    void ChooseColor(std::uint32_t& color);
     void CmPicture();
     LRESULT EvDrawItem(WPARAM wp, LPARAM lp);
 

@@ -169,9 +169,10 @@ void TDatypDialog::CbnTypeChange()
 void TDatypDialog::CmRtfFormat()
 {
     const int type = TypeBox->GetSelIndex();
-    const bool formatted = type == FieldTextDocument && RtfFormat->GetCheck();
-    ::EnableWindow(GetItem(BackColor), !formatted);
-    Assignable->EnableWindow(!formatted && type != FieldPicture);
+    if (type < 0)
+        return;
+    ::EnableWindow(GetItem(BackColor), DatypBackColorEnabled(std::uint16_t(type), RtfFormat->GetCheck()));
+    Assignable->EnableWindow(DatypAssignableEnabled(std::uint16_t(type), RtfFormat->GetCheck()));
 }
 
 void TDatypDialog::CmFieldFont()
