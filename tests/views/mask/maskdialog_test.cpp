@@ -107,6 +107,7 @@ TEST_F(MaskTemplates, SavingCreatesTheFileAndAddsTheMask)
         deleteShown = IsWindowVisible(GetDlgItem(dialog, 103));
         DialogAnswers::TypeText(GetDlgItem(dialog, 100), "Alles drin");
         DialogAnswers::TypeText(GetDlgItem(dialog, 101), "Neun Felder");
+        Pump(50);
         SaveWindowShot(dialog, "test_views_mask_dialog_save");
         DialogAnswers::Click(dialog, IDOK);
     });
@@ -141,6 +142,7 @@ TEST_F(MaskTemplates, ChoosingLaysTheDocumentOut)
         SelectEntry(dialog, 1);
         description = TextOf(GetDlgItem(dialog, 101));
         readOnly = (GetWindowLongA(GetDlgItem(dialog, 100), GWL_STYLE) & ES_READONLY) != 0;
+        Pump(50);
         SaveWindowShot(dialog, "test_views_mask_dialog_choose");
         DialogAnswers::Click(dialog, IDOK);
     });
@@ -189,6 +191,7 @@ TEST_F(MaskTemplates, EditingRenamesAndDeletes)
         DialogAnswers::Click(dialog, 104);
         EXPECT_EQ(ListTitles(dialog), (std::vector<std::string>{"Kunden", "Lager", "Zettel"}));
         EXPECT_EQ(Selected(dialog), 2) << "the renamed one stays selected";
+        Pump(50);
         SaveWindowShot(dialog, "test_views_mask_dialog_edit");
         DialogAnswers::Click(dialog, 103);
         EXPECT_EQ(Selected(dialog), -1) << "the last one deleted";

@@ -62,13 +62,14 @@ TEST_F(Properties, TheDialogShowsTheLayout)
     const TRect r = Layout(AmountSlot).WindowRect;
     std::map<int, std::string> texts;
     bool visible[2] = {};
-    Edit(AmountSlot, [&](HWND dialog) {
+    Edit(AmountSlot, [&, this](HWND dialog) {
         for (int id : {X, Y, Width, Height, Lines, Decimals, Title, TitleX, TitleY, CounterValue})
             texts[id] = ItemText(dialog, id);
         texts[DatypControl::Type] = ItemText(dialog, DatypControl::Type);
         texts[TitlePosition] = ItemText(dialog, TitlePosition);
         visible[0] = IsWindowVisible(GetDlgItem(dialog, CounterValue));
         visible[1] = IsWindowVisible(GetDlgItem(dialog, ListFile));
+        Pump(50);
         SaveWindowShot(dialog, "test_views_props_dialog");
         DialogAnswers::Click(dialog, IDCANCEL);
     });
@@ -206,6 +207,55 @@ TEST_F(Properties, RtfFormatGreysColourAndAssignment)
     EXPECT_FALSE(states[1]);
     EXPECT_TRUE(states[2]);
     EXPECT_TRUE(states[3]);
+}
+
+// What the dialog set is what the document's own reader finds after a save.
+TEST_F(Properties, EverythingSetSurvivesSaveAndReopen)
+{
+    Start();
+    choice.Color = RGB(200, 100, 50);
+    choice.FileName = WinPath(scratch.Path("Orte.txt"));
+    Edit(NoteSlot, [](HWND dialog) {
+        Select(dialog, DatypControl::Type, FieldList);
+        DialogAnswers::TypeText(GetDlgItem(dialog, Title), "Ort");
+        DialogAnswers::Click(dialog, BackColor);
+        DialogAnswers::Click(dialog, FieldFont);
+        DialogAnswers::Click(dialog, TitleFont);
+        Select(dialog, TitlePosition, 2);
+        DialogAnswers::TypeText(GetDlgItem(dialog, DatypControl::TitleY), "-3");
+        Tick(dialog, SortedList, false);
+        Tick(dialog, DatypControl::TabStop, false);
+        Tick(dialog, DatypControl::ShowTitle, false);
+        Tick(dialog, DatypControl::StandardTab, true);
+        Tick(dialog, Assignable, true);
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    const KLXFieldInfoStruct set = Layout(NoteSlot);
+    ASSERT_EQ(set.Type, FieldList);
+    ASSERT_EQ(set.BackColor, RGB(200, 100, 50));
+    owner->SetDirty(true);
+    ASSERT_TRUE(data->Save());
+    delete window;
+    window = nullptr;
+    data.reset();
+    TKLXFileDataManager again(owner.get());
+    ASSERT_TRUE(again.Open(nullptr));
+    const KLXFieldInfoStruct& read = again.Head.Layouts[NoteSlot];
+    EXPECT_EQ(read.Type, FieldList);
+    EXPECT_STREQ(read.Title, "Ort");
+    EXPECT_EQ(read.BackColor, RGB(200, 100, 50));
+    EXPECT_STRCASEEQ(read.FileName.c_str(), choice.FileName.c_str());
+    EXPECT_EQ(read.FieldFont.LogFont.lfFaceName, choice.Face);
+    EXPECT_EQ(read.TitleFont.LogFont.lfFaceName, choice.Face);
+    EXPECT_EQ(read.FieldFont.PointSize, set.FieldFont.PointSize);
+    EXPECT_EQ(read.TitlePosition, 2);
+    EXPECT_EQ(read.TitleY, -3);
+    EXPECT_EQ(read.SortedList, 0);
+    EXPECT_EQ(read.TabStop, 0);
+    EXPECT_EQ(read.ShowTitle, 0);
+    EXPECT_EQ(read.VScroll, 1) << "ticked with the choice of Liste";
+    EXPECT_EQ(read.Flags, set.Flags);
+    EXPECT_TRUE(read.Has(FieldFlag::Assignable));
 }
 
 }  // namespace
