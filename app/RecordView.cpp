@@ -17,6 +17,10 @@
 #include "storage/utils/Host.h"
 #include "storage/utils/ResString.h"
 #include "views/fields/FieldView.h"
+#include "views/mask/win32/BackgroundPaint.h"
+#include "views/mask/win32/BkGndDlg.h"
+#include "views/mask/win32/MaskDialog.h"
+#include "views/props/win32/DatypDialog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -98,6 +102,12 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(112, CmRecordBackTab),
     KX_COMMAND(134, CmMaskShiftHorizontal),
     KX_COMMAND(135, CmMaskShiftVertical),
+    KX_COMMAND(110, CmBackground),
+    KX_COMMAND(122, CmMaskSave),
+    KX_COMMAND(123, CmMaskEdit),
+    KX_COMMAND_ENABLE(110, CeDataCommand),
+    KX_COMMAND_ENABLE(122, CeDataCommand),
+    KX_COMMAND_ENABLE(123, CeDataCommand),
     KX_COMMAND(124, CmReorganize),
     KX_COMMAND(126, CmCalcCurrent),
     KX_COMMAND(127, CmCalcAll),
@@ -176,6 +186,7 @@ void TKartolixSetView::SetupWindow()
     PumpMessages();
     if (!ReportOpenStatus())
         return;
+    SetFieldPropertiesDialog(RunFieldPropertiesDialog);
     {
         TDocumentWait wait;
         FieldViews = std::make_unique<TKLXFieldViewManager>(this, &Data, this);
@@ -220,6 +231,11 @@ bool TKartolixSetView::ReportOpenStatus()
 
 bool TKartolixSetView::LayOutNewDocument()
 {
+    if (TMaskDialog::HasTemplates(Data.Path(TKLXFileDataManager::MaskFilePath).c_str()) &&
+        TMaskDialog(this, TMaskDialog::ChooseMode, FieldViews.get()).Execute() == IDOK) {
+        UpdateScrollRanges();
+        return true;
+    }
     string text = "4";
     if (!TheHost().InputText(AppName, LoadResString(SFieldCount).c_str(), text, FieldCountBuffer, false))
         return false;
@@ -265,8 +281,40 @@ void TKartolixSetView::Paint(TDC& dc, bool, TRect&)
         return;
     if (FieldViews->IsEditMode())
         PaintGrid(dc);
+    else
+        PaintMaskBackground(dc);
     dc.SetViewportOrg(TPoint(0, 0));
     FieldViews->PaintTitles(dc);
+}
+
+void TKartolixSetView::PaintMaskBackground(TDC& dc)
+{
+    TPoint offset;
+    GetScrollOffset(offset);
+    RECT client;
+    GetClientRect(GetHandle(), &client);
+    TRect rect(client.left, client.top, client.right, client.bottom);
+    PaintBackground(Data.Background, dc, rect, offset, BackgroundDrawDib());
+}
+
+// ---- backgrounds and mask templates
+
+void TKartolixSetView::CmBackground()
+{
+    if (TBkGndDlg(this, &Data.Background).Execute() != IDOK)
+        return;
+    SetModifiedMark();
+    InvalidateRect(GetHandle(), nullptr, TRUE);
+}
+
+void TKartolixSetView::CmMaskSave()
+{
+    TMaskDialog(this, TMaskDialog::SaveMode, FieldViews.get()).Execute();
+}
+
+void TKartolixSetView::CmMaskEdit()
+{
+    TMaskDialog(this, TMaskDialog::EditMode, FieldViews.get()).Execute();
 }
 
 void TKartolixSetView::UpdateScrollRanges()

@@ -66,6 +66,7 @@ public:
     TListWindow* GetRecordList() const { return RecordList; }
 
     void PaintGrid(TDC& dc);
+    void PaintMaskBackground(TDC& dc);
     // The scroll position in pixels; false and 0, 0 without a scroller.
     bool GetScrollOffset(TPoint& offset) const;
 
@@ -111,6 +112,9 @@ protected:
     void CmEditMode();
     void CmMaskShiftHorizontal() { ShiftMask(true); }
     void CmMaskShiftVertical() { ShiftMask(false); }
+    void CmBackground();
+    void CmMaskSave();
+    void CmMaskEdit();
     void CmFieldInsert();
     void CmFieldDuplicate();
     void CmFieldDelete();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/RecordView.h"
 #include "app/Frame.h"
 #include "app/ProgramObjects.h"
 #include "storage/documents/DataManager.h"
@@ -138,6 +139,27 @@ protected:
     }
     HWND Main() const { return frame->GetHandle(); }
     void Command(UINT id) { SendMessageA(Main(), WM_COMMAND, id, 0); }
+    // The first document's record view, null when there is none.
+    TKartolixSetView* View() const
+    {
+        const auto& documents = app->GetDocumentManager().GetDocuments();
+        if (documents.empty() || documents[0]->GetViews().empty())
+            return nullptr;
+        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
+    }
+    bool Enabled(UINT id)
+    {
+        TCommandEnabler enabler(id);
+        frame->EnableCommand(enabler);
+        return enabler.IsEnabled();
+    }
+    // A menu command as the user picks it: only when its item is enabled.
+    void Pick(UINT id)
+    {
+        ASSERT_TRUE(Enabled(id)) << id;
+        Command(id);
+        app->PumpWaitingMessages();
+    }
     // Closes the main window as the user does, and lets it go.
     void CloseMain()
     {

@@ -12,6 +12,7 @@
 #include "framework/InputDialog.h"
 #include "storage/lists/CalcData.h"
 #include "views/fields/FieldView.h"
+#include "views/props/win32/DatypDialog.h"
 
 #include <cstdio>
 
@@ -235,6 +236,7 @@ TEST_F(RecordView, ANewDocumentAsksForItsFieldCount)
         DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), "200");
         DialogAnswers::Click(dialog, IDOK);
     });
+    answers.On(TDatypDialog::ResourceId, [](HWND dialog) { DialogAnswers::Click(dialog, IDOK); });
     Command(24331);
     PumpFor(300);
     EXPECT_EQ(prompt, "Geben Sie die Anzahl der Datenfelder ein!");
@@ -276,10 +278,11 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
     EXPECT_EQ(popups, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Gehezu", "&Suchen", "&Einstellungen",
                                                 "E&xtras", "&Fenster", "&Hilfe"}));
     // Answered now: the record and field commands, the calculations.
-    for (UINT id : {117u, 101u, 109u, 126u, 127u, 107u, 134u, 135u, 24334u, 129u, 140u, 120u, 128u, 138u})
+    for (UINT id : {117u, 101u, 109u, 126u, 127u, 107u, 134u, 135u, 24334u, 129u, 140u, 120u, 128u, 138u, 110u,
+                    122u, 123u})
         EXPECT_TRUE(Enabled(id)) << id;
     // Not built yet: greyed.
-    for (UINT id : {24351u, 24352u, 110u, 131u, 139u, 24337u, 141u, 148u})
+    for (UINT id : {24351u, 24352u, 131u, 139u, 24337u, 141u, 148u})
         EXPECT_FALSE(Enabled(id)) << id;
 
     // The mask moved: -20 to the left, a text without a number not at all.

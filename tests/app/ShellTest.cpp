@@ -17,6 +17,7 @@
 #include "storage/utils/InfoStruct.h"
 #include "storage/utils/ResString.h"
 #include "support/TTime.h"
+#include "views/props/win32/DatypDialog.h"
 
 #include <shlobj.h>
 
@@ -437,6 +438,7 @@ TEST_F(Shell, ANewDocumentWithoutAPathStoresNoPlace)
     Start();
     DialogAnswers answers;
     answers.On(TInputDialog::TemplateId, [](HWND dialog) { DialogAnswers::Click(dialog, IDOK); });
+    answers.On(TDatypDialog::ResourceId, [](HWND dialog) { DialogAnswers::Click(dialog, IDOK); });
     answers.OnMessageBox([](const std::string&, const std::string&) { return IDNO; });
     Command(24331);
     PumpFor(200);
