@@ -88,7 +88,11 @@ function(kx_fuzzer name)
 endfunction()
 
 # kx_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program.
+# Google Benchmark is built only natively: in the Win32 tree it names nothing.
 function(kx_bench name)
+  if(WIN32)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
