@@ -14,7 +14,8 @@ kx_library(kx_app
     kx_storage_documents kx_storage_utils kx_image kx_image_base kx_highedit kx_support ${KX_WIN32_LIBS})
 
 if(WIN32)
-  add_executable(KARTOLIX WIN32 WinMain.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc)
+  kx_program_resources(kx_program_rc)
+  add_executable(KARTOLIX WIN32 WinMain.cpp ${kx_program_rc})
   target_include_directories(KARTOLIX PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
   target_compile_options(KARTOLIX PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KX_WARNINGS}>)
   target_link_libraries(KARTOLIX PRIVATE kx_app)

@@ -99,3 +99,15 @@ function(kx_bench name)
   kx_existing_libs(libs ${A_LIBS})
   target_link_libraries(${name} PRIVATE ${libs} benchmark::benchmark_main)
 endfunction()
+
+# kx_program_resources(var): the database program's resource script, in var.
+# It includes the other scripts, bitmaps and icons, whose changes windres
+# does not report: its object depends on all of them.
+function(kx_program_resources var)
+  set(script ${CMAKE_SOURCE_DIR}/resources/kartolix.rc)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc
+    ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.ico)
+  list(REMOVE_ITEM inputs ${script})
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${inputs}")
+  set(${var} ${script} PARENT_SCOPE)
+endfunction()

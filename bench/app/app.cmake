@@ -1,8 +1,9 @@
 # The record view's moves: natively on the view's work on the records, and
 # under Wine in the running program's windows, without and with redisplay.
 if(WIN32)
+  kx_program_resources(kx_program_rc)
   add_executable(bench_app_record_moves_screen EXCLUDE_FROM_ALL
-    win32/RecordMovesScreenBench.cpp MovesDocument.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc)
+    win32/RecordMovesScreenBench.cpp MovesDocument.cpp ${kx_program_rc})
   target_include_directories(bench_app_record_moves_screen PRIVATE
     ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/resources)
   target_compile_options(bench_app_record_moves_screen PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KX_WARNINGS}>)

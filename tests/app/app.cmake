@@ -7,15 +7,16 @@ kx_test(test_app_record_core SOURCES RecordViewCoreTest.cpp LIBS kx_app kx_calc_
 kx_test(test_app_settings_rules SOURCES SettingsRulesTest.cpp BackupRulesTest.cpp LIBS kx_app)
 
 if(WIN32)
-  kx_test(test_app_shell SOURCES ShellTest.cpp menu_test.rc ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+  kx_program_resources(kx_program_rc)
+  kx_test(test_app_shell SOURCES ShellTest.cpp menu_test.rc ${kx_program_rc}
           LIBS kx_app kx_test_common GUI)
-  kx_test(test_app_dialogs SOURCES DialogsTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+  kx_test(test_app_dialogs SOURCES DialogsTest.cpp ${kx_program_rc}
           LIBS kx_app kx_test_common GUI)
-  kx_test(test_app_record_view SOURCES RecordViewTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+  kx_test(test_app_record_view SOURCES RecordViewTest.cpp ${kx_program_rc}
           LIBS kx_app kx_test_common GUI)
-  kx_test(test_app_settings SOURCES SettingsDialogsTest.cpp BackupTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+  kx_test(test_app_settings SOURCES SettingsDialogsTest.cpp BackupTest.cpp ${kx_program_rc}
           LIBS kx_app kx_test_common GUI)
-  kx_test(test_app_print SOURCES PrintPictureTest.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc
+  kx_test(test_app_print SOURCES PrintPictureTest.cpp ${kx_program_rc}
           LIBS kx_app kx_test_common GUI)
   foreach(test test_app_shell test_app_dialogs test_app_record_view test_app_settings test_app_print)
     target_include_directories(${test} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
