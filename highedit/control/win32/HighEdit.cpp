@@ -1,4 +1,4 @@
-#include "highedit/HighEditControl.h"
+#include "highedit/control/HighEditControl.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

@@ -1,5 +1,5 @@
 // HECHARFORMAT onto the rich-text edit control's character format.
-#include "highedit/HighEditControl.h"
+#include "highedit/control/HighEditControl.h"
 
 #include <richedit.h>
 

@@ -1,7 +1,7 @@
 // The .HED header: what the control takes for a document of its own.
 #include <gtest/gtest.h>
 
-#include "highedit/HedFile.h"
+#include "highedit/control/HedFile.h"
 
 #include <cstring>
 #include <string>

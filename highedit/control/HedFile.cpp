@@ -1,4 +1,4 @@
-#include "highedit/HedFile.h"
+#include "highedit/control/HedFile.h"
 
 #include "support/ByteOrder.h"
 

@@ -2,8 +2,8 @@
 // read run by run with its character and paragraph formats, laid out on
 // pages within fixed margins (PrintLayout.h) and drawn in the printer's
 // fonts.
-#include "highedit/HighEditControl.h"
-#include "highedit/PrintLayout.h"
+#include "highedit/control/HighEditControl.h"
+#include "highedit/control/PrintLayout.h"
 
 #include <richedit.h>
 

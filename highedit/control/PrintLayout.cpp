@@ -1,4 +1,4 @@
-#include "highedit/PrintLayout.h"
+#include "highedit/control/PrintLayout.h"
 
 #include <algorithm>
 

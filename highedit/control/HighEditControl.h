@@ -1,7 +1,7 @@
 // What the control's window procedure shares with its file and print parts.
 #pragma once
 
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Loading and saving the control's documents: ANSI text and RTF as the
 // rich-text edit control streams them, .HED as RTF inside our header
 // (HedFile.h).
-#include "highedit/HedFile.h"
-#include "highedit/HighEditControl.h"
+#include "highedit/control/HedFile.h"
+#include "highedit/control/HighEditControl.h"
 #include "storage/utils/FileUtils.h"
 #include "support/TFile.h"
 

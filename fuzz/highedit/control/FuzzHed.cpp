@@ -1,6 +1,6 @@
 // A file offered as a .HED document: the header against the file's size,
 // then the start of the body.
-#include "highedit/HedFile.h"
+#include "highedit/control/HedFile.h"
 
 #include <cstdlib>
 

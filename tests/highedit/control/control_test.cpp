@@ -6,8 +6,8 @@
 
 #include "common/PrintedPdf.h"
 #include "common/WindowShot.h"
-#include "highedit/HedFile.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HedFile.h"
+#include "highedit/control/HighEdit.h"
 #include "support/TempDir.h"
 
 #include <richedit.h>
