@@ -77,6 +77,20 @@ bool ReadFields(TReader in, THedExtras& extras)
     return in.Done();
 }
 
+bool ReadPageBreaks(TReader in, THedExtras& extras)
+{
+    std::uint32_t count = 0;
+    if (!in.U32(count))
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t at = 0;
+        if (!in.U32(at))
+            return false;
+        extras.PageBreaks.push_back(at);
+    }
+    return in.Done();
+}
+
 void Put16(std::string& out, std::uint16_t value)
 {
     std::uint8_t bytes[2];
@@ -138,6 +152,10 @@ bool ReadHedSections(const std::uint8_t* bytes, std::size_t size, THedExtras& ex
             if (!ReadFields(content, extras))
                 return false;
             continue;
+        case HedSection::PageBreaks:
+            if (!ReadPageBreaks(content, extras))
+                return false;
+            continue;
         case HedSection::Header:
             rtf = &extras.Header;
             break;
@@ -162,6 +180,13 @@ std::string WriteHedSections(const THedExtras& extras)
         PutSection(out, HedSection::Header, extras.Header);
     if (!extras.Footer.empty())
         PutSection(out, HedSection::Footer, extras.Footer);
+    if (!extras.PageBreaks.empty()) {
+        std::string breaks;
+        Put32(breaks, std::uint32_t(extras.PageBreaks.size()));
+        for (std::uint32_t at : extras.PageBreaks)
+            Put32(breaks, at);
+        PutSection(out, HedSection::PageBreaks, breaks);
+    }
     PutSection(out, HedSection::End, {});
     return out;
 }

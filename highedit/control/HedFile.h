@@ -23,6 +23,8 @@
 //   .. u32 count of places in the text, each:
 //        u32 first character, u32 length, u16 id (a defined one)
 // Section "header" and "footer": the page's header and footer as RTF.
+// Section "page breaks": u32 count, then u32 each, the first character of a
+//   paragraph that starts a new page (the editor does not read them from RTF).
 //
 // Numbers are little-endian; texts ANSI without a NUL.
 #pragma once
@@ -51,7 +53,7 @@ HedCheck CheckHedHeader(const std::uint8_t* head, std::size_t headSize, std::uin
 // The header of a document whose RTF body is bodyLength bytes long.
 void MakeHedHeader(std::uint8_t (&head)[HedHeaderSize], std::uint32_t bodyLength);
 
-enum class HedSection : std::uint16_t { End = 0, Fields = 1, Header = 2, Footer = 3 };
+enum class HedSection : std::uint16_t { End = 0, Fields = 1, Header = 2, Footer = 3, PageBreaks = 4 };
 
 struct THedField {
     std::uint16_t Id = 0, Flags = 0;
@@ -66,6 +68,7 @@ struct THedExtras {
     std::vector<THedField> Fields;
     std::vector<THedPlace> Places;
     std::string Header, Footer; // RTF, empty when the pages have none
+    std::vector<std::uint32_t> PageBreaks;
 };
 
 // False when the sections do not fit together or a place names a field not

@@ -266,3 +266,14 @@ enum : UINT {
     HEM_LOCKFIELDTEXT = WM_USER + 135,
     HEM_UNLOCKFIELDTEXT = WM_USER + 240,
 };
+
+// Tables and page breaks.
+enum : UINT {
+    // lParam columns in the low and rows in the high word: an empty table of
+    // cells of equal width at the caret; TRUE, FALSE for no column or row.
+    HEM_INSERTTABLE = WM_USER + 420,
+    HEM_ISINTABLE = WM_USER + 432,      // whether the caret is in a table
+    // A new page starts with the paragraph at the caret, split there when
+    // the caret stands within it; TRUE.
+    HEM_INSERTPAGEBREAK = WM_USER + 62,
+};

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TFieldDefinition {
     std::string Name, Text;
@@ -51,6 +52,10 @@ BOOL SaveDocument(THighEditControl& control, const char* path, TDocumentForm for
 BOOL InsertDocument(THighEditControl& control, const char* path, TDocumentForm form);
 BOOL PrintDocument(const THighEditControl& control);
 
+// RTF into and out of the editor; flags SFF_SELECTION for the selection.
+void StreamInRtf(HWND editor, const std::string& rtf, UINT flags);
+std::string StreamOutRtf(HWND editor, UINT flags);
+
 // Applies the parts of the format that the mask names to the selection.
 BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* format);
 
@@ -58,6 +63,7 @@ BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* format);
 std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleParagraphMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleEditingMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
+std::optional<LRESULT> HandleTableMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleFieldMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 
 struct THedExtras;
@@ -65,6 +71,9 @@ struct THedExtras;
 // offset (where an inserted document starts).
 void CollectFields(THighEditControl& control, THedExtras& extras);
 void PlaceFields(THighEditControl& control, const THedExtras& extras, LONG offset);
+// The paragraphs that start a new page, and back.
+std::vector<std::uint32_t> CollectPageBreaks(THighEditControl& control);
+void PlacePageBreaks(THighEditControl& control, const std::vector<std::uint32_t>& breaks, LONG offset);
 // The id of the field at the character, or -1.
 int FieldAt(THighEditControl& control, LONG at);
 // Whether the input message would change the text of a field.

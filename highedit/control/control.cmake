@@ -12,4 +12,5 @@ kx_library(kx_highedit_control
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditParagraph.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditPrint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditTables.cpp
   LIBS kx_storage_utils kx_support ${KX_WIN32_LIBS})

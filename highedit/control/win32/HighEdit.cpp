@@ -198,7 +198,8 @@ BOOL Load(THighEditControl& control, const char* path, TDocumentForm form)
 // since their numbers overlap.
 LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
-    for (auto group : {HandleCharMessage, HandleParagraphMessage, HandleEditingMessage, HandleFieldMessage})
+    for (auto group : {HandleCharMessage, HandleParagraphMessage, HandleEditingMessage, HandleFieldMessage,
+                       HandleTableMessage})
         if (const std::optional<LRESULT> answer = group(control, msg, wp, lp))
             return *answer;
     switch (msg) {

@@ -127,6 +127,7 @@ bool StreamOut(THighEditControl& control, TDocumentForm form, std::string& bytes
     bytes.insert(0, reinterpret_cast<const char*>(head), sizeof head);
     THedExtras extras;
     CollectFields(control, extras);
+    extras.PageBreaks = CollectPageBreaks(control);
     bytes += WriteHedSections(extras);
     return true;
 }
@@ -155,6 +156,21 @@ void StartFresh(HWND editor)
 }
 
 } // namespace
+
+void StreamInRtf(HWND editor, const std::string& rtf, UINT flags)
+{
+    TStringSource source{rtf};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadString};
+    SendMessageA(editor, EM_STREAMIN, SF_RTF | flags, reinterpret_cast<LPARAM>(&stream));
+}
+
+std::string StreamOutRtf(HWND editor, UINT flags)
+{
+    std::string rtf;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, WriteSink};
+    SendMessageA(editor, EM_STREAMOUT, SF_RTF | flags, reinterpret_cast<LPARAM>(&stream));
+    return rtf;
+}
 
 void ClearDocument(const THighEditControl& control)
 {
@@ -191,6 +207,7 @@ BOOL ReadDocument(THighEditControl& control, const char* path, TDocumentForm for
     }
     THedExtras fields;
     CollectFields(control, fields);
+    fields.PageBreaks = CollectPageBreaks(control);
     CHARRANGE selection{};
     SendMessageA(control.Editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     const BOOL modified = BOOL(SendMessageA(control.Editor, EM_GETMODIFY, 0, 0));
@@ -204,12 +221,12 @@ BOOL ReadDocument(THighEditControl& control, const char* path, TDocumentForm for
         if (where == 0)
             control.Fields.clear();
         PlaceFields(control, source.Extras, where == 0 ? 0 : selection.cpMin);
+        PlacePageBreaks(control, source.Extras.PageBreaks, where == 0 ? 0 : selection.cpMin);
         return TRUE;
     }
-    TStringSource old{before};
-    EDITSTREAM back{reinterpret_cast<DWORD_PTR>(&old), 0, ReadString};
-    SendMessageA(control.Editor, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&back));
+    StreamInRtf(control.Editor, before, 0);
     PlaceFields(control, fields, 0);
+    PlacePageBreaks(control, fields.PageBreaks, 0);
     SendMessageA(control.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     SendMessageA(control.Editor, EM_SETMODIFY, modified, 0);
     Notify(control, whole ? HEN_READERROR : (form == TDocumentForm::Hed ? HEN_NOTHEDFILE : HEN_NOTRTFFILE));

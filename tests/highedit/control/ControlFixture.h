@@ -114,6 +114,17 @@ protected:
                 lines += c;
         return lines;
     }
+    // The text by the editor's character positions (a table row's
+    // delimiters end in CR LF, other paragraphs in CR).
+    std::string PositionedText()
+    {
+        GETTEXTLENGTHEX ask{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+        const auto length = LONG(SendMessageA(editor, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&ask), 0));
+        std::string text(std::size_t(length) + 1, '\0');
+        TEXTRANGEA range{{0, length}, text.data()};
+        text.resize(std::size_t(SendMessageA(editor, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
+        return text;
+    }
     CHARFORMAT2A FormatAt(LONG from, LONG to)
     {
         CHARRANGE range{from, to};

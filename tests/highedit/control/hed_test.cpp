@@ -73,6 +73,7 @@ TEST(HedSections, FieldsHeaderAndFooterReadBackAsWritten)
     extras.Places = {{3, 12, 121}, {40, 3, 7}, {60, 12, 121}};
     extras.Header = "{\\rtf1 Kopf}";
     extras.Footer = "{\\rtf1 Fuss}";
+    extras.PageBreaks = {17, 4000};
     const std::string bytes = WriteHedSections(extras);
     THedExtras back;
     ASSERT_TRUE(ReadBack(bytes, back));
@@ -85,6 +86,7 @@ TEST(HedSections, FieldsHeaderAndFooterReadBackAsWritten)
     EXPECT_EQ(back.Places[2].Id, 121);
     EXPECT_EQ(back.Header, extras.Header);
     EXPECT_EQ(back.Footer, extras.Footer);
+    EXPECT_EQ(back.PageBreaks, extras.PageBreaks);
     THedExtras none;
     EXPECT_TRUE(ReadBack(WriteHedSections(none), none));
     EXPECT_EQ(WriteHedSections(none), std::string(6, '\0')) << "the end alone";

@@ -5,6 +5,7 @@
 #include "highedit/control/HedFile.h"
 
 #include <cstring>
+#include <regex>
 
 namespace {
 
@@ -457,6 +458,148 @@ TEST_F(Control, InputFieldsShowTheirTextWhereverTheyStand)
     EXPECT_EQ(Text(), saved);
     EXPECT_EQ(Send(HEM_SETFIELDTEXT, 121, reinterpret_cast<LPARAM>("x")), FALSE);
     EXPECT_TRUE(Log.Codes.empty());
+}
+
+} // namespace
+
+namespace {
+
+WORD ParagraphEffects(HWND editor, LONG at)
+{
+    return ParagraphAt(editor, at).wEffects;
+}
+
+// The cells' texts row by row as the editor holds them: cells end in a tab,
+// rows in a paragraph end.
+std::vector<std::string> Rows(const std::string& text)
+{
+    std::vector<std::string> rows;
+    std::string row;
+    for (char c : text) {
+        if (c == '\n')
+            continue;
+        if (c == '\r') {
+            if (!row.empty())
+                rows.push_back(row);
+            row.clear();
+        } else {
+            row += c;
+        }
+    }
+    if (!row.empty())
+        rows.push_back(row);
+    return rows;
+}
+
+TEST_F(Control, ATableIsInsertedAtTheCaret)
+{
+    Type("vor\nnach");
+    SendMessageA(editor, EM_SETSEL, 4, 4);
+    EXPECT_EQ(Send(HEM_ISINTABLE), FALSE);
+    EXPECT_EQ(Send(HEM_INSERTTABLE, 0, MAKELPARAM(0, 2)), FALSE);
+    EXPECT_EQ(Send(HEM_INSERTTABLE, 0, MAKELPARAM(3, 0)), FALSE);
+    ASSERT_EQ(Send(HEM_INSERTTABLE, 0, MAKELPARAM(3, 2)), TRUE);
+    const std::string text = PositionedText();
+    const LONG firstCell = LONG(text.find('\t'));
+    ASSERT_GE(firstCell, 0) << testing::PrintToString(text) << testing::PrintToString(Rows(text));
+    EXPECT_EQ(Rows(text), (std::vector<std::string>{"vor", "\t\t\t", "\t\t\t", "nach"}));
+    EXPECT_TRUE(ParagraphEffects(editor, firstCell) & PFE_TABLE);
+    EXPECT_FALSE(ParagraphEffects(editor, LONG(text.find("nach"))) & PFE_TABLE);
+
+    // Typing into the first cell.
+    SendMessageA(editor, EM_SETSEL, firstCell, firstCell);
+    EXPECT_EQ(Send(HEM_ISINTABLE), TRUE);
+    Type("A1");
+    EXPECT_EQ(Rows(PositionedText()), (std::vector<std::string>{"vor", "A1\t\t\t", "\t\t\t", "nach"}));
+    SendMessageA(editor, EM_SETSEL, 1, 1);
+    EXPECT_EQ(Send(HEM_ISINTABLE), FALSE);
+    Shot("highedit-table-inserted");
+}
+
+TEST_F(Control, APageBreakStartsItsParagraphOnANewPage)
+{
+    Type("eins zwei\ndrei");
+    SendMessageA(editor, EM_SETSEL, 5, 5);
+    ASSERT_EQ(Send(HEM_INSERTPAGEBREAK), TRUE);
+    EXPECT_EQ(Text(), "eins \rzwei\rdrei");
+    EXPECT_FALSE(ParagraphEffects(editor, 1) & PFE_PAGEBREAKBEFORE);
+    EXPECT_TRUE(ParagraphEffects(editor, 7) & PFE_PAGEBREAKBEFORE);
+    SendMessageA(editor, EM_SETSEL, 11, 11);
+    ASSERT_EQ(Send(HEM_INSERTPAGEBREAK), TRUE);
+    EXPECT_EQ(Text(), "eins \rzwei\rdrei") << "at a paragraph's start nothing is split";
+    EXPECT_TRUE(ParagraphEffects(editor, 12) & PFE_PAGEBREAKBEFORE);
+    // A .HED document keeps them; RTF carries them to other programs.
+    ASSERT_EQ(Save(HEM_SAVEHED, temp.Path("umbruch.hed")), TRUE);
+    ASSERT_EQ(Save(HEM_SAVERTF, temp.Path("umbruch.rtf")), TRUE);
+    Send(HEM_NEWDOCUMENT);
+    ASSERT_EQ(Load(HEM_LOADHED, temp.Path("umbruch.hed")), TRUE);
+    EXPECT_EQ(Text(), "eins \rzwei\rdrei");
+    EXPECT_FALSE(ParagraphEffects(editor, 1) & PFE_PAGEBREAKBEFORE);
+    EXPECT_TRUE(ParagraphEffects(editor, 7) & PFE_PAGEBREAKBEFORE);
+    EXPECT_TRUE(ParagraphEffects(editor, 12) & PFE_PAGEBREAKBEFORE);
+    const std::string rtf = temp.Read("umbruch.rtf");
+    EXPECT_NE(rtf.find("\\pagebb zwei"), std::string::npos) << rtf;
+}
+
+} // namespace
+
+namespace {
+
+std::string UnixPath(const std::string& path)
+{
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    std::wstring wide(path.begin(), path.end());
+    char* unix = toUnix ? toUnix(wide.c_str()) : nullptr;
+    std::string result = unix ? unix : "";
+    if (unix)
+        HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Runs the Unix program unrtf on the file (Wine starts Unix programs
+// directly) and answers its HTML.
+std::string UnrtfHtml(TempDir& temp, const std::string& rtf)
+{
+    const std::string out = temp.Path("unrtf.html");
+    std::string command = "/bin/sh -c \"/usr/bin/unrtf --html '" + UnixPath(rtf) + "' > '" + UnixPath(out) + "'\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return {};
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string html;
+    for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {
+        Sleep(tries ? 100 : 0);
+        html = temp.Read("unrtf.html");
+    }
+    return html;
+}
+
+TEST_F(Control, RtfItSavesOpensInUnrtfWithFormatsAndTables)
+{
+    Type("Fett und kursiv\n");
+    SendMessageA(editor, EM_SETSEL, 0, 4);
+    Send(HEM_SETCHARATTR, HEATTR_BOLD, -1);
+    SendMessageA(editor, EM_SETSEL, 9, 15);
+    Send(HEM_SETCHARATTR, HEATTR_ITALIC, -1);
+    SendMessageA(editor, EM_SETSEL, 16, 16);
+    ASSERT_EQ(Send(HEM_INSERTTABLE, 0, MAKELPARAM(2, 1)), TRUE);
+    const LONG cell = LONG(PositionedText().find('\t', 16));
+    SendMessageA(editor, EM_SETSEL, cell, cell);
+    Type("Zelle");
+    ASSERT_EQ(Save(HEM_SAVERTF, temp.Path("fuer-unrtf.rtf")), TRUE);
+    const std::string html = UnrtfHtml(temp, temp.Path("fuer-unrtf.rtf"));
+    ASSERT_FALSE(html.empty()) << "unrtf gave nothing";
+    // unrtf wraps the words in their font's tags.
+    EXPECT_TRUE(std::regex_search(html, std::regex("<b>(<[^>]*>)*Fett(<[^>]*>)*</b>"))) << html;
+    EXPECT_TRUE(std::regex_search(html, std::regex("<i>(<[^>]*>)*kursiv(<[^>]*>)*</i>"))) << html;
+    EXPECT_TRUE(std::regex_search(html, std::regex("Zelle(.|\\n)*<td>(.|\\n)*<td>"))) << "two cells: " << html;
+    EXPECT_NE(html.find("Arial"), std::string::npos) << "the font: " << html;
 }
 
 } // namespace
