@@ -54,10 +54,11 @@ enum : UINT {
     // wParam 0, lParam 0: empties the control: no text, no file name, the
     // default character format, nothing modified.
     HEM_NEWDOCUMENT = WM_USER + 150,
-    // wParam print mode (the program sends 7; any value prints the whole
-    // document), lParam 0: prints the whole document on the default
-    // printer, the job named after the document's file. TRUE when printed;
-    // HEN_NOPRINTER when there is no printer or the job failed.
+    // wParam print mode (the programs send 7 and 4; both print alike),
+    // lParam 0 or an HEPRINTINFO*: prints the document, without a block the
+    // whole of it on the default printer, the job named after the
+    // document's file. TRUE when printed; HEN_NOPRINTER when there is no
+    // printer or the job failed.
     HEM_PRINT = WM_USER + 161,
     // Saves: wParam the file's open mode (the editor sends 0x1042; the file is
     // always written beside its target and put in place whole, whatever the
@@ -193,6 +194,17 @@ struct HETABS {
 };
 struct HEMOVE {
     std::uint32_t From, To;
+};
+
+// What HEM_PRINT prints where. The 16-bit block's fields in the 64-bit
+// program's widths: a device context and a pointer do not fit 16 bits.
+struct HEPRINTINFO {
+    HDC Printer;                 // 0: the default printer
+    std::uint8_t Reserved[14];   // zero
+    std::uint16_t FirstPage;     // from 1; 0 counts as 1
+    std::uint16_t LastPage;      // up to it; beyond the last page means to the end
+    std::uint16_t Copies;        // always 1
+    const char* Title;           // the job's name; 0 or empty: the document's file
 };
 
 // The caret, both counted from 0. 8 bytes.

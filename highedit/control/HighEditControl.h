@@ -50,7 +50,7 @@ BOOL LoadDocument(THighEditControl& control, const char* path, TDocumentForm for
 BOOL SaveDocument(THighEditControl& control, const char* path, TDocumentForm form);
 // The file's document replaces the selection.
 BOOL InsertDocument(THighEditControl& control, const char* path, TDocumentForm form);
-BOOL PrintDocument(const THighEditControl& control);
+BOOL PrintDocument(const THighEditControl& control, const HEPRINTINFO* info);
 
 // RTF into and out of the editor; flags SFF_SELECTION for the selection.
 void StreamInRtf(HWND editor, const std::string& rtf, UINT flags);

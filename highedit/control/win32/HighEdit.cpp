@@ -242,7 +242,7 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
         SetRedraw(control, wp != 0);
         return TRUE;
     case HEM_PRINT:
-        return PrintDocument(control);
+        return PrintDocument(control, reinterpret_cast<const HEPRINTINFO*>(lp));
     case WM_NOTIFY:
         return EditorNotice(control, *reinterpret_cast<const NMHDR*>(lp));
     case WM_SIZE:

@@ -603,3 +603,50 @@ TEST_F(Control, RtfItSavesOpensInUnrtfWithFormatsAndTables)
 }
 
 } // namespace
+
+namespace {
+
+// Printing with a print block: its page range and job title; page breaks
+// start new pages.
+TEST_F(Control, ThePrintBlocksPageRangeIsPrinted)
+{
+    Type("Seite eins\nSeite zwei\nnoch zwei\nSeite drei");
+    for (const char* start : {"Seite zwei", "Seite drei"}) {
+        const LONG at = LONG(Text().find(start));
+        SendMessageA(editor, EM_SETSEL, at, at);
+        ASSERT_EQ(Send(HEM_INSERTPAGEBREAK), TRUE);
+    }
+    const struct {
+        std::uint16_t first, last;
+        std::vector<std::pair<std::string, int>> words; // first word of each printed line, its page
+    } ranges[] = {
+        {0, 0xFFFF, {{"eins", 1}, {"zwei", 2}, {"zwei", 2}, {"drei", 3}}},
+        {2, 2, {{"zwei", 1}, {"zwei", 1}}},
+        {2, 9, {{"zwei", 1}, {"zwei", 1}, {"drei", 2}}},
+    };
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(testing::Message() << range.first << "-" << range.last);
+        const std::string title = UniqueTitle("Bereich");
+        HEPRINTINFO info{};
+        info.FirstPage = range.first;
+        info.LastPage = range.last;
+        info.Copies = 1;
+        info.Title = title.c_str();
+        ASSERT_EQ(Send(HEM_PRINT, 7, reinterpret_cast<LPARAM>(&info)), TRUE);
+        const std::string pdf = WaitForPdf(title);
+        ASSERT_FALSE(pdf.empty()) << "no PDF named " << title;
+        const std::vector<Word> words = ReadPdfWords(pdf);
+        std::vector<std::pair<std::string, int>> second;
+        for (std::size_t i = 1; i < words.size(); i += 2)
+            second.push_back({words[i].text, words[i].page});
+        EXPECT_EQ(second, range.words);
+    }
+    HEPRINTINFO none{};
+    none.FirstPage = 3;
+    none.LastPage = 2;
+    Log = {};
+    EXPECT_EQ(Send(HEM_PRINT, 7, reinterpret_cast<LPARAM>(&none)), FALSE);
+    EXPECT_EQ(Log.Codes, std::vector<WORD>{HEN_NOPRINTER});
+}
+
+} // namespace
