@@ -2,6 +2,7 @@
 
 #include "app/ProgramObjects.h"
 #include "app/UserAbort.h"
+#include "framework/Application.h"
 #include "framework/ControlBar.h"
 #include "framework/DC.h"
 #include "framework/DocManager.h"
@@ -23,6 +24,7 @@ enum : std::uint16_t {
     SFieldCount = 2753,      // "Geben Sie die Anzahl der Datenfelder ein!"
     SShiftHorizontal = 2756, // "Geben Sie die horizontale Verschiebung ein!"
     SShiftVertical = 2757,   // "Geben Sie die vertikale Verschiebung ein!"
+    SRecordListCaption = 2758, // "Gehezu-Liste"
     SAlreadyOpen = 2771,     // "Das Dokument wurde bereits geöffnet!"
 };
 
@@ -92,7 +94,9 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(124, CmReorganize),
     KX_COMMAND(126, CmCalcCurrent),
     KX_COMMAND(127, CmCalcAll),
+    KX_COMMAND(129, CmRecordList),
     // enablers
+    KX_COMMAND_ENABLE(129, CeDataCommand),
     KX_COMMAND_ENABLE(126, CeCalc),
     KX_COMMAND_ENABLE(127, CeCalc),
     KX_COMMAND_ENABLE(124, CeReorganize),
@@ -449,4 +453,59 @@ void TKartolixSetView::CeFieldDuplicate(TCommandEnabler& ce)
 void TKartolixSetView::CeFieldDelete(TCommandEnabler& ce)
 {
     ce.Enable(CanEditRecords() && FocusedUsedField() >= 0);
+}
+
+// ---- the floating record list
+
+void TKartolixSetView::CmRecordList()
+{
+    SaveRecord(CurrentRecord);
+    TWindow* main = GetApplication() ? GetApplication()->GetMainWindow() : nullptr;
+    HMENU menu = main ? GetMenu(main->GetHandle()) : nullptr;
+    if (!menu)
+        return;
+    if (RecordList) {
+        RecordList->PostMessage(WM_CLOSE);
+        RecordList = nullptr;
+        CheckMenuItem(menu, 129, MF_BYCOMMAND | MF_UNCHECKED);
+        return;
+    }
+    if (!ListData)
+        ListData = std::make_unique<TKLXListWindowData>(Data, this);
+    if (!ListInfo)
+        ListInfo = std::make_unique<TListWindowInfo>(Data.Head.RecordList);
+    const int rowHeight = ListInfo->RowHeight;
+    const int height = 200 / std::max(1, rowHeight) * rowHeight + GetSystemMetrics(SM_CYCAPTION);
+    RecordList = new TListWindow(this, TRect(0, 0, 250, height), TListWindow::ControlId, ListData.get(), ListInfo.get());
+    RecordList->Attr.Style |= WS_CAPTION | WS_THICKFRAME | WS_CLIPSIBLINGS;
+    RecordList->Create();
+    RecordList->SetCaption(LoadResString(SRecordListCaption).c_str());
+    BringWindowToTop(RecordList->GetHandle());
+    CheckMenuItem(menu, 129, MF_BYCOMMAND | MF_CHECKED);
+    FollowInLists(false);
+}
+
+void TKartolixSetView::FollowInLists(bool recount)
+{
+    TListWindowManager* list = RecordList ? RecordList->GetManager() : nullptr;
+    if (!list)
+        return;
+    if (recount) {
+        list->UpdateLayout();
+        InvalidateRect(RecordList->GetHandle(), nullptr, TRUE);
+    }
+    if (list->Current != CurrentRecord)
+        list->SetCurrentRecord(CurrentRecord, false);
+}
+
+// The pick names a row of the list as it was before the edited record was
+// stored; storing can move that record, and the rows between shift by one.
+// A move the view refuses (an edited record it cannot store) puts the
+// list's cursor back on the record shown.
+void TKartolixSetView::GoToRecordFromList(std::int32_t record)
+{
+    const std::int32_t before = CurrentRecord;
+    if (SaveRecord(CurrentRecord))
+        GoToRecord(PickAfterStore(record, before, CurrentRecord), true, false);
+    FollowInLists(false);
 }

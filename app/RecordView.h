@@ -16,6 +16,9 @@
 #include "framework/DocView.h"
 #include "storage/documents/win32/KartolixDocument.h"
 #include "views/fields/FieldViewManager.h"
+#include "views/list/ListWindow.h"
+#include "views/list/ListWindowData.h"
+#include "views/list/ListWindowInfo.h"
 
 #include <memory>
 
@@ -41,7 +44,8 @@ private:
 class TKartolixSetView : public TWindowView,
                          public TRecordEditingView,
                          public TKLXRecordStore,
-                         public TRecordViewCore {
+                         public TRecordViewCore,
+                         public TListDataHost {
 public:
     static constexpr int MenuId = 110;
 
@@ -58,6 +62,8 @@ public:
     // Null until the window is set up, and after a failed open.
     TKLXFieldViewManager* GetFieldViewManager() const { return FieldViews.get(); }
     TSearchValues& GetSearchValues() { return SearchValues; }
+    // The floating record list while it is shown, else null.
+    TListWindow* GetRecordList() const { return RecordList; }
 
     void PaintGrid(TDC& dc);
     // The scroll position in pixels; false and 0, 0 without a scroller.
@@ -78,6 +84,9 @@ protected:
     void SetModifiedMark() override;
     bool IsEditMode() const override;
     void UpdateRecordText() override;
+    void FollowInLists(bool recount) override;
+    void GoToRecordFromList(std::int32_t record) override;
+    void MarkDocumentModified() override { MarkModified(); }
 
     // ---- messages
     LRESULT EvSize(WPARAM, LPARAM);
@@ -108,6 +117,7 @@ protected:
     void CmReorganize() { Reorganize(); }
     void CmCalcCurrent() { CalcCurrent(); }
     void CmCalcAll() { CalcAll(); }
+    void CmRecordList();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -144,6 +154,11 @@ private:
     TKartolixDocument& Document;  // not owned
     TSearchValues SearchValues;
     bool NewGuard = true;  // the view's New command does not re-enter itself
+    // The floating record list: its source and appearance, made when it is
+    // first shown, outlive the window (a child of the view).
+    std::unique_ptr<TKLXListWindowData> ListData;
+    std::unique_ptr<TListWindowInfo> ListInfo;
+    TListWindow* RecordList = nullptr;
 
     KX_RESPONSE_TABLE(TKartolixSetView);
 };

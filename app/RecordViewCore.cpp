@@ -83,6 +83,13 @@ bool RewriteRecord(TKLXFileDataManager& data, std::int32_t& position)
     return true;
 }
 
+std::int32_t PickAfterStore(std::int32_t pick, std::int32_t before, std::int32_t after)
+{
+    if (pick == before)
+        return after;
+    return AfterInsert(AfterRemove(pick, before), after);
+}
+
 bool FillAutoNumbers(TKLXFileDataManager& data)
 {
     bool set = false;
@@ -207,6 +214,7 @@ bool TRecordViewCore::GoToRecord(std::int32_t n, bool absolute, bool saveFirst)
     ShowFieldValues();
     CurrentRecord = target;
     UpdateRecordText();
+    FollowInLists(false);
     return true;
 }
 
@@ -247,6 +255,7 @@ void TRecordViewCore::InsertRecord(bool copy)
     if (RecordCount() > 1)
         MarkModified();
     UpdateRecordText();
+    FollowInLists(true);
 }
 
 void TRecordViewCore::DeleteRecord()
@@ -261,6 +270,7 @@ void TRecordViewCore::DeleteRecord()
     MarkModified();
     const std::int32_t count = RecordCount();
     GoToRecord(CurrentRecord <= count - 1 ? CurrentRecord : CurrentRecord - 1, true, true);
+    FollowInLists(true);
 }
 
 void TRecordViewCore::Reorganize()

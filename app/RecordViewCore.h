@@ -34,6 +34,9 @@ bool FillAutoNumbers(TKLXFileDataManager& data);
 // Puts the layout's default text into every empty value.
 void FillDefaultValues(TKLXFileDataManager& data);
 
+// The index position of the record that was at pick before the record at
+// before was stored and went to after.
+std::int32_t PickAfterStore(std::int32_t pick, std::int32_t before, std::int32_t after);
 // "Satz Nr. 3 von 120" for the current record 2; empty without records.
 string RecordText(std::int32_t current, std::int32_t count);
 // The field count a new document asks for, from the typed text: 1 .. 64.
@@ -99,6 +102,9 @@ protected:
     virtual void SetModifiedMark() = 0;
     virtual bool IsEditMode() const = 0;
     virtual void UpdateRecordText() = 0;
+    // The record lists follow the current record; recount: the number of
+    // records changed.
+    virtual void FollowInLists(bool /*recount*/) {}
 
     void MarkModified();
     void ReorganizeFailed();

@@ -7,7 +7,7 @@ kx_library(kx_app
   SOURCES ShellText.cpp RecordViewCore.cpp
   WIN32_SOURCES App.cpp Frame.cpp ProgramObjects.cpp UserAbort.cpp Win32Host.cpp CommonDialogs.cpp AboutDlg.cpp
                 RecordView.cpp SearchValues.cpp SystemInfo.cpp Main.cpp
-  LIBS kx_framework_ui kx_framework kx_storage_docview kx_views_fields kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_utils kx_image kx_image_base kx_highedit_control kx_support ${KX_WIN32_LIBS})
+  LIBS kx_framework_ui kx_framework kx_storage_docview kx_views_fields kx_views_list kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_utils kx_image kx_image_base kx_highedit_control kx_support ${KX_WIN32_LIBS})
 
 if(WIN32)
   add_executable(KARTOLIX WIN32 WinMain.cpp ${CMAKE_SOURCE_DIR}/resources/kartolix.rc)

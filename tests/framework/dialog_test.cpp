@@ -133,22 +133,19 @@ TEST_F(Dialogs, AColourHandlersBrushIsWhatTheControlPaintsWith)
     COLORREF coloured = 0, other = 0;
     answers.On(500, [&](HWND dialog) {
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        // On a loaded machine the dialog may not be on the screen yet when
-        // it is answered: its pixels read as invalid until it is.
+        // The control paints into a bitmap of its own, so that nothing on
+        // the screen (a window above it, a dialog not shown yet) decides.
         auto pixel = [](HWND control) {
-            COLORREF value = CLR_INVALID;
-            for (int tries = 0; tries < 200 && value == CLR_INVALID; ++tries) {
-                RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-                HDC dc = GetDC(control);
-                value = GetPixel(dc, 2, 2);
-                ReleaseDC(control, dc);
-                if (value == CLR_INVALID) {
-                    MSG message;
-                    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-                        DispatchMessageA(&message);
-                    Sleep(25);
-                }
-            }
+            HDC screen = GetDC(control);
+            HDC memory = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            PrintWindow(control, memory, PW_CLIENTONLY);
+            COLORREF value = GetPixel(memory, 2, 2);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            ReleaseDC(control, screen);
             return value;
         };
         coloured = pixel(GetDlgItem(dialog, 102));
