@@ -144,30 +144,18 @@ bool ReadHedSections(const std::uint8_t* bytes, std::size_t size, THedExtras& ex
         TReader content(nullptr, 0);
         if (!in.U16(kind) || !in.U32(length) || !in.Part(length, content))
             return false;
-        std::string* rtf = nullptr;
         switch (HedSection(kind)) {
         case HedSection::End:
             return length == 0 && in.Done();
         case HedSection::Fields:
             if (!ReadFields(content, extras))
                 return false;
-            continue;
+            break;
         case HedSection::PageBreaks:
             if (!ReadPageBreaks(content, extras))
                 return false;
-            continue;
-        case HedSection::Header:
-            rtf = &extras.Header;
             break;
-        case HedSection::Footer:
-            rtf = &extras.Footer;
-            break;
-        default:
-            continue;
         }
-        content.Text(length, *rtf);
-        if (!StartsAsRtf(rtf->data(), rtf->size()))
-            return false;
     }
 }
 
@@ -176,10 +164,6 @@ std::string WriteHedSections(const THedExtras& extras)
     std::string out;
     if (!extras.Fields.empty())
         PutSection(out, HedSection::Fields, FieldsContent(extras));
-    if (!extras.Header.empty())
-        PutSection(out, HedSection::Header, extras.Header);
-    if (!extras.Footer.empty())
-        PutSection(out, HedSection::Footer, extras.Footer);
     if (!extras.PageBreaks.empty()) {
         std::string breaks;
         Put32(breaks, std::uint32_t(extras.PageBreaks.size()));

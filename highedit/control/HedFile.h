@@ -22,7 +22,6 @@
 //        u16 id, u16 flags, u16 name length, name, u32 text length, text
 //   .. u32 count of places in the text, each:
 //        u32 first character, u32 length, u16 id (a defined one)
-// Section "header" and "footer": the page's header and footer as RTF.
 // Section "page breaks": u32 count, then u32 each, the first character of a
 //   paragraph that starts a new page (the editor does not read them from RTF).
 //
@@ -53,7 +52,7 @@ HedCheck CheckHedHeader(const std::uint8_t* head, std::size_t headSize, std::uin
 // The header of a document whose RTF body is bodyLength bytes long.
 void MakeHedHeader(std::uint8_t (&head)[HedHeaderSize], std::uint32_t bodyLength);
 
-enum class HedSection : std::uint16_t { End = 0, Fields = 1, Header = 2, Footer = 3, PageBreaks = 4 };
+enum class HedSection : std::uint16_t { End = 0, Fields = 1, PageBreaks = 2 };
 
 struct THedField {
     std::uint16_t Id = 0, Flags = 0;
@@ -67,7 +66,6 @@ struct THedPlace {
 struct THedExtras {
     std::vector<THedField> Fields;
     std::vector<THedPlace> Places;
-    std::string Header, Footer; // RTF, empty when the pages have none
     std::vector<std::uint32_t> PageBreaks;
 };
 

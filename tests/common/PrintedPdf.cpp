@@ -102,19 +102,24 @@ std::string WaitForPdf(const std::string& title)
     return {};
 }
 
-// Runs the Unix program pdftotext (Wine starts Unix programs directly).
-std::vector<Word> ReadPdfWords(const std::string& pdf)
+bool RunUnixProgram(std::string command)
 {
-    const std::string out = pdf + ".html";
-    std::string command = "/usr/bin/pdftotext -bbox \"" + pdf + "\" \"" + out + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return {};
+        return false;
     WaitForSingleObject(process.hProcess, 30000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return true;
+}
+
+std::vector<Word> ReadPdfWords(const std::string& pdf)
+{
+    const std::string out = pdf + ".html";
+    if (!RunUnixProgram("/usr/bin/pdftotext -bbox \"" + pdf + "\" \"" + out + "\""))
+        return {};
     std::string html;
     for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(tries ? 100 : 0));

@@ -17,6 +17,9 @@ struct Word {
 std::string PdfDirectory();
 // A Unix path as Wine's drive Z: sees it.
 std::string WindowsPath(std::string unixPath);
+// Runs a Unix program (Wine starts them directly) and waits for it, at most
+// 30 seconds; false when it could not be started.
+bool RunUnixProgram(std::string command);
 // Waits for the PDF of the job with this title; empty when none comes.
 std::string WaitForPdf(const std::string& title);
 // The words of the PDF, page by page; the PDF is removed afterwards.

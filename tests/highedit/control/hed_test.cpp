@@ -66,13 +66,11 @@ bool ReadBack(const std::string& bytes, THedExtras& extras)
     return ReadHedSections(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), extras);
 }
 
-TEST(HedSections, FieldsHeaderAndFooterReadBackAsWritten)
+TEST(HedSections, FieldsAndPageBreaksReadBackAsWritten)
 {
     THedExtras extras;
     extras.Fields = {{121, 0x2C, "Name", "Frau M\xFCller"}, {7, 0xA5, "Ort", ""}};
     extras.Places = {{3, 12, 121}, {40, 3, 7}, {60, 12, 121}};
-    extras.Header = "{\\rtf1 Kopf}";
-    extras.Footer = "{\\rtf1 Fuss}";
     extras.PageBreaks = {17, 4000};
     const std::string bytes = WriteHedSections(extras);
     THedExtras back;
@@ -84,15 +82,13 @@ TEST(HedSections, FieldsHeaderAndFooterReadBackAsWritten)
     ASSERT_EQ(back.Places.size(), 3u);
     EXPECT_EQ(back.Places[1].Start, 40u);
     EXPECT_EQ(back.Places[2].Id, 121);
-    EXPECT_EQ(back.Header, extras.Header);
-    EXPECT_EQ(back.Footer, extras.Footer);
     EXPECT_EQ(back.PageBreaks, extras.PageBreaks);
     THedExtras none;
     EXPECT_TRUE(ReadBack(WriteHedSections(none), none));
     EXPECT_EQ(WriteHedSections(none), std::string(6, '\0')) << "the end alone";
 
-    // Every cut of the sections is refused, also one between two sections, and so are places of fields
-    // nobody defined and RTF sections that are none.
+    // Every cut of the sections is refused, also one between two sections,
+    // and so are places of fields nobody defined.
     for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
         THedExtras partial;
         EXPECT_FALSE(ReadBack(bytes.substr(0, bytes.size() - cut), partial)) << cut;
@@ -102,9 +98,6 @@ TEST(HedSections, FieldsHeaderAndFooterReadBackAsWritten)
     stray.Places = {{0, 1, 2}};
     THedExtras read;
     EXPECT_FALSE(ReadBack(WriteHedSections(stray), read));
-    THedExtras notRtf;
-    notRtf.Header = "Kopf";
-    EXPECT_FALSE(ReadBack(WriteHedSections(notRtf), read));
     // A kind of section a later version adds is passed over.
     std::string later("\x09\x00\x02\x00\x00\x00xy", 8);
     THedExtras skipped;

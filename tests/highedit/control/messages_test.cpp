@@ -558,20 +558,12 @@ std::string UnixPath(const std::string& path)
     return result;
 }
 
-// Runs the Unix program unrtf on the file (Wine starts Unix programs
-// directly) and answers its HTML.
+// Runs the Unix program unrtf on the file and answers its HTML.
 std::string UnrtfHtml(TempDir& temp, const std::string& rtf)
 {
     const std::string out = temp.Path("unrtf.html");
-    std::string command = "/bin/sh -c \"/usr/bin/unrtf --html '" + UnixPath(rtf) + "' > '" + UnixPath(out) + "'\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!RunUnixProgram("/bin/sh -c \"/usr/bin/unrtf --html '" + UnixPath(rtf) + "' > '" + UnixPath(out) + "'\""))
         return {};
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     std::string html;
     for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {
         Sleep(tries ? 100 : 0);
