@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 #include "storage/utils/FileUtils.h"
 #include "storage/utils/InfoStruct.h"
 #include "app/ProgramObjects.h"

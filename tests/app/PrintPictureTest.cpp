@@ -76,7 +76,7 @@ Page RenderFirstPage(const std::string& pdf)
 {
     const std::string prefix = pdf + ".page";
     Page page;
-    if (!RunUnix("/usr/bin/pdftoppm -r 72 -f 1 -l 1 -singlefile \"" + pdf + "\" \"" + prefix + "\""))
+    if (!RunUnixProgram("/usr/bin/pdftoppm -r 72 -f 1 -l 1 -singlefile \"" + pdf + "\" \"" + prefix + "\""))
         return page;
     // The Unix program may still be writing when its start returns.
     std::string ppm;
@@ -98,7 +98,7 @@ Page RenderFirstPage(const std::string& pdf)
 std::vector<std::string> ImageList(const std::string& pdf)
 {
     const std::string out = pdf + ".images";
-    RunUnix("/bin/sh -c \"/usr/bin/pdfimages -list '" + pdf + "' > '" + out + ".part' && mv '" + out + ".part' '" +
+    RunUnixProgram("/bin/sh -c \"/usr/bin/pdfimages -list '" + pdf + "' > '" + out + ".part' && mv '" + out + ".part' '" +
             out + "'\"");
     std::string listed;
     for (int tries = 0; tries < 100 && listed.empty(); ++tries, Sleep(100))

@@ -13,7 +13,7 @@
 #include "framework/InputDialog.h"
 #include "framework/Printer.h"
 #include "framework/StatusBar.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 #include "storage/utils/InfoStruct.h"
 #include "storage/utils/ResString.h"
 #include "support/TTime.h"

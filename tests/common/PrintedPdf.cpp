@@ -102,8 +102,7 @@ std::string WaitForPdf(const std::string& title)
     return {};
 }
 
-// Runs the Unix program pdftotext (Wine starts Unix programs directly).
-bool RunUnix(std::string command)
+bool RunUnixProgram(std::string command)
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -134,7 +133,7 @@ std::vector<std::string> PdfsNamed(const std::string& title)
 std::vector<Word> ReadPdfWords(const std::string& pdf, bool remove)
 {
     const std::string out = pdf + ".html";
-    if (!RunUnix("/usr/bin/pdftotext -bbox \"" + pdf + "\" \"" + out + "\""))
+    if (!RunUnixProgram("/usr/bin/pdftotext -bbox \"" + pdf + "\" \"" + out + "\""))
         return {};
     std::string html;
     for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {

@@ -17,13 +17,13 @@ struct Word {
 std::string PdfDirectory();
 // A Unix path as Wine's drive Z: sees it.
 std::string WindowsPath(std::string unixPath);
+// Runs a Unix program (Wine starts them directly) and waits for it, at most
+// 30 seconds; false when it could not be started.
+bool RunUnixProgram(std::string command);
 // Waits for the PDF of the job with this title; empty when none comes.
 std::string WaitForPdf(const std::string& title);
 // Every PDF (Unix paths) whose name starts with the title, as it is now.
 std::vector<std::string> PdfsNamed(const std::string& title);
-// Runs a Unix program (Wine starts them directly) and waits for its start
-// to return; it may still be writing its output then.
-bool RunUnix(std::string command);
 // The words of the PDF, page by page; with remove, the PDF is removed afterwards.
 std::vector<Word> ReadPdfWords(const std::string& pdf, bool remove = true);
 // A job title no other run uses.

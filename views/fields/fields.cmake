@@ -12,4 +12,4 @@ kx_library(kx_views_fields
     ${CMAKE_CURRENT_LIST_DIR}/win32/FieldViewManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/WordProcessorChild.cpp
   LIBS kx_storage_documents kx_storage_datafile kx_storage_utils kx_image kx_image_base kx_support
-    kx_framework kx_highedit kx_app ${KX_WIN32_LIBS})
+    kx_framework kx_highedit_control kx_app ${KX_WIN32_LIBS})

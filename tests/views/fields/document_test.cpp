@@ -2,7 +2,7 @@
 // a plain text in the field's font, hands the focus to its field, and the
 // plain variant shows the text file chosen.
 #include "MaskFixture.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 
 #include <richedit.h>
 

@@ -2,7 +2,7 @@
 #include "app/CommonDialogs.h"
 #include "app/ProgramObjects.h"
 #include "framework/DC.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 #include "storage/datafile/FieldData.h"
 #include "storage/documents/DataManager.h"
 #include "storage/utils/FileLookup.h"

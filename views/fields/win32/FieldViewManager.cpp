@@ -1,7 +1,7 @@
 #include "views/fields/FieldViewManager.h"
 #include "app/ProgramObjects.h"
 #include "framework/DC.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 #include "storage/datafile/FieldData.h"
 #include "storage/documents/DataManager.h"
 #include "storage/utils/Host.h"

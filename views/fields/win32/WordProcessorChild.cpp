@@ -1,5 +1,5 @@
 #include "views/fields/WordProcessorChild.h"
-#include "highedit/HighEdit.h"
+#include "highedit/control/HighEdit.h"
 #include "storage/datafile/FieldInfo.h"
 #include "storage/utils/FileLookup.h"
 #include "views/fields/FieldView.h"

@@ -2,12 +2,13 @@
 // read run by run with its character and paragraph formats, laid out on
 // pages within fixed margins (PrintLayout.h) and drawn in the printer's
 // fonts.
-#include "highedit/HighEditControl.h"
-#include "highedit/PrintLayout.h"
+#include "highedit/control/HighEditControl.h"
+#include "highedit/control/PrintLayout.h"
 
 #include <richedit.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -209,6 +210,7 @@ private:
                                                                 : TAlignment::Left;
         paragraph.LeftIndent = MulDiv(format.dxStartIndent, pixelsPerInch, TwipsPerInch);
         paragraph.RightIndent = MulDiv(format.dxRightIndent, pixelsPerInch, TwipsPerInch);
+        paragraph.PageBreakBefore = (format.wEffects & PFE_PAGEBREAKBEFORE) != 0;
         return paragraph;
     }
 
@@ -239,7 +241,12 @@ TSheet SheetOf(HDC printer)
     return sheet;
 }
 
-bool PrintPages(const THighEditControl& control, HDC printer)
+// Pages from first to last, counted from 1.
+struct TPageRange {
+    int First = 1, Last = INT_MAX;
+};
+
+bool PrintPages(const THighEditControl& control, HDC printer, const TPageRange& range)
 {
     TPrinterFonts fonts(printer);
     std::vector<TPrintParagraph> paragraphs;
@@ -253,6 +260,12 @@ bool PrintPages(const THighEditControl& control, HDC printer)
     SetTextAlign(printer, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     auto piece = layout.Pieces.begin();
     for (int page = 0; page < layout.Pages; ++page) {
+        const bool wanted = page + 1 >= range.First && page + 1 <= range.Last;
+        if (!wanted) {
+            while (piece != layout.Pieces.end() && piece->Page == page)
+                ++piece;
+            continue;
+        }
         if (StartPage(printer) <= 0)
             return false;
         for (; piece != layout.Pieces.end() && piece->Page == page; ++piece) {
@@ -268,26 +281,33 @@ bool PrintPages(const THighEditControl& control, HDC printer)
 
 } // namespace
 
-BOOL PrintDocument(const THighEditControl& control)
+BOOL PrintDocument(const THighEditControl& control, const HEPRINTINFO* info)
 {
-    HDC printer = DefaultPrinter();
+    const bool ownPrinter = !info || !info->Printer;
+    HDC printer = ownPrinter ? DefaultPrinter() : info->Printer;
     if (!printer) {
         Notify(control, HEN_NOPRINTER);
         return FALSE;
     }
-    const std::string name = JobName(control);
+    TPageRange range;
+    if (info) {
+        range.First = std::max(1, int(info->FirstPage));
+        range.Last = info->LastPage;
+    }
+    const std::string name = info && info->Title && *info->Title ? std::string(info->Title) : JobName(control);
     DOCINFOA job{};
     job.cbSize = sizeof job;
     job.lpszDocName = name.c_str();
-    bool printed = StartDocA(printer, &job) > 0;
+    bool printed = range.First <= range.Last && StartDocA(printer, &job) > 0;
     if (printed) {
-        printed = PrintPages(control, printer);
+        printed = PrintPages(control, printer, range);
         if (printed)
             EndDoc(printer);
         else
             AbortDoc(printer);
     }
-    DeleteDC(printer);
+    if (ownPrinter)
+        DeleteDC(printer);
     if (!printed)
         Notify(control, HEN_NOPRINTER);
     return printed;

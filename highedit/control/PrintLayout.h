@@ -20,6 +20,7 @@ struct TPrintParagraph {
     int Font = 0; // the font of its end, which gives an empty paragraph its height
     TAlignment Alignment = TAlignment::Left;
     int LeftIndent = 0, RightIndent = 0;
+    bool PageBreakBefore = false; // it starts a new page
 };
 
 struct TFontMetrics {

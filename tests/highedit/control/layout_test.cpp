@@ -2,7 +2,7 @@
 // font of fixed width (10 pixels a character; font 1 is twice as high).
 #include <gtest/gtest.h>
 
-#include "highedit/PrintLayout.h"
+#include "highedit/control/PrintLayout.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Any text laid out on pages: the first bytes give the page and the tab
 // width, the rest is text whose CRs end paragraphs and whose bytes of 0x80
 // and above change the font. Every piece must lie on a page of the layout.
-#include "highedit/PrintLayout.h"
+#include "highedit/control/PrintLayout.h"
 
 #include <cstdlib>
 

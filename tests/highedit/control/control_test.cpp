@@ -4,156 +4,14 @@
 // and the PDF its print job became.
 #include <gtest/gtest.h>
 
-#include "common/PrintedPdf.h"
-#include "common/WindowShot.h"
-#include "highedit/HedFile.h"
-#include "highedit/HighEdit.h"
-#include "support/TempDir.h"
-
-#include <richedit.h>
+#include "ControlFixture.h"
+#include "highedit/control/HedFile.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int ControlId = 3232;
-
-// What the parent window saw of the control.
-struct TParentLog {
-    std::vector<WORD> Codes;
-    LRESULT FileExistsAnswer = 0;
-};
-TParentLog Log;
-
-LRESULT CALLBACK ParentProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_COMMAND && LOWORD(wp) == ControlId && GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == ControlId) {
-        Log.Codes.push_back(HIWORD(wp));
-        return HIWORD(wp) == HEN_FILEEXISTS ? Log.FileExistsAnswer : 0;
-    }
-    return DefWindowProcA(window, msg, wp, lp);
-}
-
-HWND MakeParent()
-{
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = ParentProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = "HighEditTestParent";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "HighEditTestParent", "Textdokument", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 520,
-                           320, nullptr, nullptr, windowClass.hInstance, nullptr);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-std::string Fixture(const char* name)
-{
-    return std::string(KX_FIXTURES) + "/highedit/" + name;
-}
-
-class Control : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(HIGHEDITINIT(GetModuleHandleA(nullptr)), 0);
-        Log = {};
-        parent = MakeParent();
-        control = CreateWindowExA(0, HighEditClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | 0x0800,
-                                  10, 10, 480, 250, parent, reinterpret_cast<HMENU>(ControlId),
-                                  GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(control, nullptr);
-        editor = GetWindow(control, GW_CHILD);
-        ASSERT_NE(editor, nullptr);
-        Pump();
-    }
-    void TearDown() override { DestroyWindow(parent); }
-
-    LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return SendMessageA(control, msg, wp, lp); }
-    LRESULT Load(UINT msg, const std::string& path) { return Send(msg, 0, reinterpret_cast<LPARAM>(path.c_str())); }
-    LRESULT Save(UINT msg, const std::string& path)
-    {
-        return Send(msg, 0x1042, reinterpret_cast<LPARAM>(path.c_str()));
-    }
-
-    // The text as the control shows it: paragraphs end in CR.
-    std::string Text()
-    {
-        std::vector<char> text(GetWindowTextLengthA(editor) + 1);
-        GetWindowTextA(editor, text.data(), int(text.size()));
-        std::string result = text.data();
-        std::string lines;
-        for (char c : result)
-            if (c != '\n')
-                lines += c;
-        return lines;
-    }
-    CHARFORMAT2A FormatAt(LONG from, LONG to)
-    {
-        CHARRANGE range{from, to};
-        SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-        CHARFORMAT2A format{};
-        format.cbSize = sizeof format;
-        SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-        return format;
-    }
-    CHARRANGE Selection()
-    {
-        CHARRANGE range{};
-        SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-        return range;
-    }
-    void Type(const std::string& text)
-    {
-        SetFocus(control);
-        for (unsigned char c : text) {
-            if (c == '\n') {
-                SendMessageA(editor, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-                SendMessageA(editor, WM_CHAR, '\r', 0x001C0001);
-                SendMessageA(editor, WM_KEYUP, VK_RETURN, 0xC01C0001);
-            } else {
-                SendMessageA(editor, WM_CHAR, c, 1);
-            }
-        }
-        Pump();
-    }
-
-    // Prints the document and reads the printed words back, in their
-    // order, page by page; the job is named after the document's file.
-    std::vector<Word> PrintAndRead(const std::string& job)
-    {
-        EXPECT_EQ(Send(HEM_PRINT, 7), TRUE);
-        const std::string pdf = WaitForPdf(job);
-        EXPECT_FALSE(pdf.empty()) << "no PDF in " << PdfDirectory();
-        return pdf.empty() ? std::vector<Word>{} : ReadPdfWords(pdf);
-    }
-    std::vector<Word> PrintText(const char* name, const std::string& text)
-    {
-        const std::string job = UniqueTitle(name);
-        EXPECT_EQ(Load(HEM_LOADTEXT, temp.Write(job + ".txt", text)), TRUE);
-        return PrintAndRead(job);
-    }
-
-    void Shot(const char* name)
-    {
-        RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Pump();
-        SaveWindowShot(parent, name);
-    }
-
-    TempDir temp;
-    HWND parent = nullptr, control = nullptr, editor = nullptr;
-};
 
 const std::string Letter = "Sehr geehrter Herr M\xFCller,\r"
                            "wir best\xE4tigen Ihren Auftrag vom 3. M\xE4rz.\r"
@@ -231,7 +89,7 @@ TEST_F(Control, SavedDocumentsReadBackInEveryForm)
     EXPECT_EQ(text.substr(0, lines.size()), lines);
     const std::string hed = temp.Read("kopie.hed");
     ASSERT_GT(hed.size(), HedHeaderSize);
-    EXPECT_EQ(hed.substr(0, 6), std::string("HED\x1A\x01\x00", 6));
+    EXPECT_EQ(hed.substr(0, 6), std::string("HED\x1A\x02\x00", 6));
     EXPECT_EQ(hed.substr(HedHeaderSize, 5), "{\\rtf");
     EXPECT_EQ(temp.Read("kopie.rtf").substr(0, 5), "{\\rtf");
 }
@@ -240,14 +98,9 @@ TEST_F(Control, SavedDocumentsReadBackInEveryForm)
 // the document as it was.
 TEST_F(Control, AFileItCannotReadIsReportedAndChangesNothing)
 {
-    std::string hed(HedHeaderSize, '\0');
-    std::uint8_t head[HedHeaderSize];
-    const std::string body = "{\\rtf1 neu}";
-    MakeHedHeader(head, std::uint32_t(body.size()));
-    std::memcpy(hed.data(), head, HedHeaderSize);
-    const std::string goodHed = hed + body;
+    const std::string goodHed = HedDocument("{\\rtf1 neu}");
     std::string laterHed = goodHed;
-    laterHed[4] = 2;
+    laterHed[4] = 3;
     std::string notRtfHed = goodHed;
     notRtfHed[HedHeaderSize] = 'x';
     const struct {

@@ -1,4 +1,4 @@
-#include "highedit/PrintLayout.h"
+#include "highedit/control/PrintLayout.h"
 
 #include <algorithm>
 
@@ -52,6 +52,11 @@ public:
     void Write(const TPrintParagraph& paragraph)
     {
         paragraph_ = &paragraph;
+        // A page break before a paragraph on a page's first line changes nothing.
+        if (paragraph.PageBreakBefore && y_ > 0) {
+            ++page_;
+            y_ = 0;
+        }
         left_ = std::clamp(paragraph.LeftIndent, 0, area_.Width - 1);
         right_ = std::max(left_ + 1, area_.Width - std::max(0, paragraph.RightIndent));
         x_ = left_;

@@ -1,0 +1,16 @@
+# The word-processor control over the system's rich-text edit control; the
+# .HED form and the page layout of print-outs are portable.
+kx_library(kx_highedit_control
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/HedFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintLayout.cpp
+  WIN32_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEdit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditEditing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFormat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditParagraph.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditPrint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditTables.cpp
+  LIBS kx_storage_utils kx_support ${KX_WIN32_LIBS})
