@@ -3,7 +3,7 @@
 set -eu
 
 packages="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-  xvfb xauth x11vnc iproute2 cups cups-bsd printer-driver-cups-pdf poppler-utils imagemagick
+  xvfb xauth x11vnc iproute2 cups cups-bsd printer-driver-cups-pdf poppler-utils imagemagick unrtf
   clang libclang-rt-14-dev googletest libbenchmark-dev libsqlite3-dev cmake ninja-build
   libgif-dev libtiff-dev
   locales g++ make"

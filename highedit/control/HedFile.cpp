@@ -34,3 +34,30 @@ bool StartsAsRtf(const char* bytes, std::size_t size)
     static constexpr char Start[] = "{\\rtf";
     return size >= sizeof Start - 1 && std::memcmp(bytes, Start, sizeof Start - 1) == 0;
 }
+
+void TRtfGroups::Feed(const char* bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (closed_) {
+            // Line ends and NULs after the document are what writers leave.
+            if (c != '\r' && c != '\n' && c != '\0')
+                overrun_ = true;
+            continue;
+        }
+        if (escaped_) {
+            escaped_ = false;
+            continue;
+        }
+        if (c == '\\')
+            escaped_ = true;
+        else if (c == '{')
+            ++depth_;
+        else if (c == '}') {
+            if (depth_ == 0)
+                overrun_ = true;
+            else if (--depth_ == 0)
+                closed_ = true;
+        }
+    }
+}

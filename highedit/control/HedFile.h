@@ -33,3 +33,18 @@ void MakeHedHeader(std::uint8_t (&head)[HedHeaderSize], std::uint32_t bodyLength
 
 // Whether the bytes start as an RTF document does.
 bool StartsAsRtf(const char* bytes, std::size_t size);
+
+// Follows the groups of an RTF document as its bytes pass: a document is
+// whole when its first group closes at its last byte. A cut or damaged file
+// leaves groups open, closes one too many or goes on after the end.
+class TRtfGroups {
+public:
+    void Feed(const char* bytes, std::size_t size);
+    bool Whole() const { return closed_ && !overrun_; }
+
+private:
+    std::uint64_t depth_ = 0;
+    bool escaped_ = false; // the byte before was a backslash
+    bool closed_ = false;  // the first group has closed
+    bool overrun_ = false; // a byte came after it, or a brace closed nothing
+};

@@ -35,6 +35,10 @@
 // class is there (a second call finds it registered).
 extern "C" int WINAPI HIGHEDITINIT(HINSTANCE instance);
 
+// The kit's version: high word major, high byte of the low word minor, low
+// byte a letter ("Version %u.%02u%c").
+extern "C" DWORD WINAPI HIGHEDITVERSION();
+
 constexpr const char HighEditClassName[] = "HighEdit";
 
 // Messages. Paths are ANSI (the Windows code page), NUL-terminated. Loads
@@ -64,6 +68,17 @@ enum : UINT {
     HEM_SAVEHED = WM_USER + 191,  // the .HED document
     // wParam 0, lParam 0: selects the whole text.
     HEM_SELECTALL = WM_USER + 195,
+    // OEM text (code page 850): load and save as the ANSI text ones.
+    HEM_LOADOEMTEXT = WM_USER + 133,
+    HEM_SAVEOEMTEXT = WM_USER + 192,
+    // wParam 0, lParam path: the file's document replaces the selection;
+    // TRUE when read. Failures as for the loads, the document unchanged.
+    HEM_INSERTTEXT = WM_USER + 20,
+    HEM_INSERTHED = WM_USER + 21,
+    HEM_INSERTOEMTEXT = WM_USER + 22,
+    HEM_INSERTRTF = WM_USER + 264,
+    // Whether the document changed since it was loaded, saved or emptied.
+    HEM_GETMODIFY = WM_USER + 140,
     // wParam 0, lParam path: the document becomes the RTF file.
     HEM_LOADRTF = WM_USER + 263,
     // Save as above: the document as RTF.
@@ -86,6 +101,17 @@ enum : WORD {
     HEN_WRONGVERSION = 12, // a .HED document of a later version
     HEN_NOPRINTER = 14,   // no default printer, or it failed the job
     HEN_FILEEXISTS = 52,  // a save would overwrite a file; nonzero cancels it
+    HEN_OUTOFMEMORY = 5,  // the document could not be kept to restore it
+    HEN_PARAGRAPHCHANGED = 20, // the caret is in a paragraph of another alignment
+    HEN_DBLCLK = 22,      // a double click in the text
+    HEN_INSERTKEY = 29,   // the Insert key was pressed (the parent switches overwriting)
+    HEN_LINESPACINGCHANGED = 42, // the caret is in a paragraph of another line spacing
+    HEN_CHARATTRCHANGED = 43, // the caret is in text of other attributes or colour
+    HEN_TABSCHANGED = 44, // the caret's paragraph has other tab stops
+    HEN_CARETMOVED = 49,  // the caret or the selection moved
+    HEN_FONTCHANGED = 60, // the caret is in text of another face
+    HEN_FONTSIZECHANGED = 61, // the caret is in text of another size
+    HEN_DOCINIT = 62,     // a document starts: at creation, on new, on load
 };
 
 // A character format. Size is in quarter points (40 = 10 pt); Font is the
@@ -109,4 +135,99 @@ enum : WPARAM {
     HECF_STYLE = 0x20,       // lfWeight (bold from 600), lfItalic, lfUnderline, lfStrikeOut
     HECF_FACE = 0x40,        // lfFaceName, lfCharSet, lfPitchAndFamily
     HECF_SIZE = 0x80,        // Size (ignored when 0)
+};
+
+// Character attributes (HEM_SETCHARATTR, HEM_GETCHARATTR).
+enum : WPARAM {
+    HEATTR_BOLD = 0x01,
+    HEATTR_UNDERLINE = 0x02,
+    HEATTR_ITALIC = 0x04,
+    HEATTR_STRIKEOUT = 0x08,
+    HEATTR_SUBSCRIPT = 0x10,
+    HEATTR_SUPERSCRIPT = 0x20,
+    HEATTR_COLORONLY = 255, // leaves the attributes, sets the colour
+};
+
+enum : UINT {
+    // wParam attributes (or HEATTR_COLORONLY), lParam a COLORREF or -1 for
+    // none: gives the selection those attributes and that colour. TRUE.
+    HEM_SETCHARATTR = WM_USER + 220,
+    // The attributes of the selection's first character.
+    HEM_GETCHARATTR = WM_USER + 81,
+    // wParam -1: the COLORREF of the selection's first character.
+    HEM_GETTEXTCOLOR = WM_USER + 299,
+    // wParam -1, lParam an HECHARFORMAT* filled with the selection's format.
+    HEM_GETCHARFORMAT = WM_USER + 296,
+};
+
+// Paragraph alignment and line spacing (of the paragraphs of the selection).
+enum : WPARAM { HEALIGN_LEFT = 0, HEALIGN_RIGHT = 1, HEALIGN_CENTER = 2, HEALIGN_JUSTIFY = 3 };
+enum : WPARAM { HESPACING_SINGLE = 0, HESPACING_ONEANDHALF = 1, HESPACING_DOUBLE = 2 };
+// Tab stop kinds.
+enum : WPARAM { HETAB_LEFT = 0, HETAB_RIGHT = 1, HETAB_CENTER = 2, HETAB_DECIMAL = 3 };
+
+// Tab stops and indents are in twips (1/1440 inch) from the text's left edge.
+enum : UINT {
+    HEM_SETALIGNMENT = WM_USER + 198, // wParam alignment; TRUE
+    HEM_GETALIGNMENT = WM_USER + 70,  // the alignment
+    HEM_SETLINESPACING = WM_USER + 210, // wParam spacing; TRUE
+    HEM_GETLINESPACING = WM_USER + 103, // the spacing
+    // wParam kind, lParam position: a tab stop in the paragraphs of the
+    // selection; the position set, or -1 when the paragraph is full.
+    HEM_SETTAB = WM_USER + 117,
+    // lParam position: removes the tab stop there; TRUE when there was one.
+    HEM_DELETETAB = WM_USER + 51,
+    // lParam an HETABS* filled with the first paragraph's tab stops; their count.
+    HEM_GETTABS = WM_USER + 85,
+    // lParam an HEMOVE* {from, to}: moves the tab stop at from to to; TRUE
+    // when there was one.
+    HEM_MOVETAB = WM_USER + 141,
+};
+
+constexpr int HeMaxTabs = 32;
+struct HETABS {
+    std::uint32_t Count;
+    std::uint32_t Position[HeMaxTabs];
+    std::uint8_t Kind[HeMaxTabs];
+};
+struct HEMOVE {
+    std::uint32_t From, To;
+};
+
+// The caret, both counted from 0. 8 bytes.
+struct HECARETPOS {
+    std::uint16_t Column;
+    std::uint16_t Zero;
+    std::uint32_t Line;
+};
+static_assert(sizeof(HECARETPOS) == 8, "the block's size is part of the interface");
+
+// Search options of HEM_FIND.
+enum : WPARAM {
+    HEFIND_MATCHCASE = 0x0001,
+    HEFIND_WHOLEWORD = 0x0002,
+    HEFIND_UP = 0x0004,
+};
+
+enum : UINT {
+    HEM_GETCARETPOS = WM_USER + 73,  // lParam an HECARETPOS* filled; TRUE
+    HEM_SETCARETPOS = WM_USER + 201, // lParam an HECARETPOS*: the caret goes there; TRUE
+    HEM_HASSELECTION = WM_USER + 256, // whether text is selected
+    HEM_CANPASTE = WM_USER + 257,     // whether the clipboard holds text to paste
+    HEM_SELECTWORD = WM_USER + 197,   // selects the word at the caret; TRUE
+    HEM_REPLACESEL = WM_USER + 184,   // lParam text: replaces the selection; TRUE
+    // wParam options, lParam the text: selects the next match from the
+    // caret; 1 found, 0 not found, 2 an empty search text.
+    HEM_FIND = WM_USER + 194,
+    HEM_CANUNDO = WM_USER + 329, // whether there is something to undo
+    HEM_UNDO = WM_USER + 328,    // wParam n: undoes the last n + 1 steps; TRUE
+};
+
+// Options.
+enum : UINT {
+    HEM_SETWORDWRAP = WM_USER + 209, // wParam 1: lines wrap at the window's edge
+    HEM_GETWORDWRAP = WM_USER + 280,
+    HEM_SETOVERWRITE = WM_USER + 206, // wParam 1: typing overwrites
+    HEM_GETOPTIONS = WM_USER + 75,    // 1 while typing overwrites, else 0
+    HEM_SETBKCOLOR = WM_USER + 331,   // lParam the text area's COLORREF; TRUE
 };

@@ -7,6 +7,8 @@ kx_library(kx_highedit_control
   WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditEditing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFormat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditParagraph.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditPrint.cpp
   LIBS kx_storage_utils kx_support ${KX_WIN32_LIBS})

@@ -21,6 +21,23 @@ bool LoadRichEdit()
     return library != nullptr;
 }
 
+// Overwriting: a typed character replaces the one after the caret, though
+// never the end of a paragraph. The editor has no overwrite mode of its own.
+void OverwriteNext(HWND editor, WCHAR typed)
+{
+    CHARRANGE range{};
+    SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    if (typed < ' ' || range.cpMin != range.cpMax)
+        return;
+    char next[2] = {};
+    TEXTRANGEA following{{range.cpMin, range.cpMin + 1}, next};
+    SendMessageA(editor, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&following));
+    if (next[0] == '\0' || next[0] == '\r' || next[0] == '\n')
+        return;
+    range.cpMax = range.cpMin + 1;
+    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
 // Left clicks in the text go to the control window first, so that a window
 // subclassing the control sees them; the control passes them back.
 LRESULT CALLBACK EditorClicks(HWND editor, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data)
@@ -31,6 +48,13 @@ LRESULT CALLBACK EditorClicks(HWND editor, UINT msg, WPARAM wp, LPARAM lp, UINT_
         MapWindowPoints(editor, control->Window, &at, 1);
         return SendMessageA(control->Window, msg, wp, MAKELPARAM(at.x, at.y));
     }
+    // The parent decides on overwriting: it answers with HEM_SETOVERWRITE.
+    if (msg == WM_KEYDOWN && wp == VK_INSERT) {
+        Notify(*control, HEN_INSERTKEY);
+        return 0;
+    }
+    if (msg == WM_CHAR && control->Overwrite)
+        OverwriteNext(editor, WCHAR(wp));
     if (msg == WM_NCDESTROY)
         RemoveWindowSubclass(editor, EditorClicks, ClickSubclass);
     return DefSubclassProc(editor, msg, wp, lp);
@@ -43,7 +67,45 @@ LRESULT PassClickToEditor(THighEditControl& control, UINT msg, WPARAM wp, LPARAM
     control.PassingClick = true;
     const LRESULT result = SendMessageA(control.Editor, msg, wp, MAKELPARAM(at.x, at.y));
     control.PassingClick = false;
+    if (msg == WM_LBUTTONDBLCLK)
+        Notify(control, HEN_DBLCLK);
     return result;
+}
+
+// Tells the parent that the caret moved and which of the format's parts
+// differ from what it was told last.
+void ReportCaret(THighEditControl& control)
+{
+    auto ask = [&control](UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
+        return SendMessageA(control.Window, msg, wp, lp);
+    };
+    auto report = [&control](auto& last, const auto& now, WORD code) {
+        if (last == now)
+            return;
+        last = now;
+        Notify(control, code);
+    };
+    THighEditControl::TReported& told = control.Reported;
+    Notify(control, HEN_CARETMOVED);
+    report(told.Attributes, ask(HEM_GETCHARATTR), HEN_CHARATTRCHANGED);
+    report(told.Color, ask(HEM_GETTEXTCOLOR, WPARAM(-1)), HEN_CHARATTRCHANGED);
+    report(told.Alignment, ask(HEM_GETALIGNMENT), HEN_PARAGRAPHCHANGED);
+    report(told.Spacing, ask(HEM_GETLINESPACING), HEN_LINESPACINGCHANGED);
+    HECHARFORMAT format{};
+    ask(HEM_GETCHARFORMAT, WPARAM(-1), reinterpret_cast<LPARAM>(&format));
+    report(told.Face, std::string(format.Font.lfFaceName), HEN_FONTCHANGED);
+    report(told.Size, int(format.Size), HEN_FONTSIZECHANGED);
+    HETABS tabs{};
+    ask(HEM_GETTABS, 0, reinterpret_cast<LPARAM>(&tabs));
+    report(told.Tabs, std::string(reinterpret_cast<const char*>(&tabs), sizeof tabs), HEN_TABSCHANGED);
+}
+
+// A new document: the parent hears of it and of the format at its caret.
+void StartDocument(THighEditControl& control)
+{
+    control.Reported = {};
+    Notify(control, HEN_DOCINIT);
+    ReportCaret(control);
 }
 
 // The scroll bars asked for belong to the text, so they move to the editor.
@@ -69,6 +131,7 @@ HWND CreateEditor(THighEditControl& control, const CREATESTRUCTA& create)
     // Lines wrap at the window's edge unless the text scrolls sideways.
     SendMessageA(editor, EM_SETTARGETDEVICE, 0, (scrollBars & WS_HSCROLL) ? 1 : 0);
     SetWindowSubclass(editor, EditorClicks, ClickSubclass, reinterpret_cast<DWORD_PTR>(&control));
+    SendMessageA(editor, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
     return editor;
 }
 
@@ -81,6 +144,7 @@ LRESULT Create(HWND window, const CREATESTRUCTA& create)
     if (!control->Editor)
         return -1;
     ClearDocument(*control);
+    StartDocument(*control);
     return 0;
 }
 
@@ -97,17 +161,40 @@ const char* PathOf(LPARAM lp)
     return reinterpret_cast<const char*>(lp);
 }
 
+BOOL Load(THighEditControl& control, const char* path, TDocumentForm form)
+{
+    if (!LoadDocument(control, path, form))
+        return FALSE;
+    StartDocument(control);
+    return TRUE;
+}
+
 // The control's own messages; none of the editor's reaches it from outside,
 // since their numbers overlap.
 LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
+    for (auto group : {HandleCharMessage, HandleParagraphMessage, HandleEditingMessage})
+        if (const std::optional<LRESULT> answer = group(control, msg, wp, lp))
+            return *answer;
     switch (msg) {
     case HEM_LOADTEXT:
-        return LoadDocument(control, PathOf(lp), TDocumentForm::Text);
+        return Load(control, PathOf(lp), TDocumentForm::Text);
     case HEM_LOADHED:
-        return LoadDocument(control, PathOf(lp), TDocumentForm::Hed);
+        return Load(control, PathOf(lp), TDocumentForm::Hed);
     case HEM_LOADRTF:
-        return LoadDocument(control, PathOf(lp), TDocumentForm::Rtf);
+        return Load(control, PathOf(lp), TDocumentForm::Rtf);
+    case HEM_LOADOEMTEXT:
+        return Load(control, PathOf(lp), TDocumentForm::OemText);
+    case HEM_INSERTTEXT:
+        return InsertDocument(control, PathOf(lp), TDocumentForm::Text);
+    case HEM_INSERTOEMTEXT:
+        return InsertDocument(control, PathOf(lp), TDocumentForm::OemText);
+    case HEM_INSERTHED:
+        return InsertDocument(control, PathOf(lp), TDocumentForm::Hed);
+    case HEM_INSERTRTF:
+        return InsertDocument(control, PathOf(lp), TDocumentForm::Rtf);
+    case HEM_SAVEOEMTEXT:
+        return SaveDocument(control, PathOf(lp), TDocumentForm::OemText);
     case HEM_SAVETEXT:
         return SaveDocument(control, PathOf(lp), TDocumentForm::Text);
     case HEM_SAVEHED:
@@ -117,6 +204,7 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
     case HEM_NEWDOCUMENT:
         ClearDocument(control);
         control.FileName.clear();
+        StartDocument(control);
         return TRUE;
     case HEM_SELECTALL:
         SendMessageA(control.Editor, EM_SETSEL, 0, -1);
@@ -128,6 +216,10 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case HEM_PRINT:
         return PrintDocument(control);
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lp)->code == EN_SELCHANGE)
+            ReportCaret(control);
+        return 0;
     case WM_SIZE:
         MoveWindow(control.Editor, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;
@@ -166,6 +258,12 @@ LRESULT Notify(const THighEditControl& control, WORD code)
     const auto id = static_cast<WORD>(GetDlgCtrlID(control.Window));
     return SendMessageA(GetParent(control.Window), WM_COMMAND, MAKEWPARAM(id, code),
                         reinterpret_cast<LPARAM>(control.Window));
+}
+
+extern "C" DWORD WINAPI HIGHEDITVERSION()
+{
+    constexpr DWORD Major = 1, Minor = 0, Letter = 'a';
+    return Major << 16 | Minor << 8 | Letter;
 }
 
 extern "C" int WINAPI HIGHEDITINIT(HINSTANCE instance)

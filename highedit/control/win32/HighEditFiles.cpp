@@ -1,9 +1,10 @@
-// Loading and saving the control's documents: ANSI text and RTF as the
-// rich-text edit control streams them, .HED as RTF inside our header
-// (HedFile.h).
+// Loading, inserting and saving the control's documents: ANSI text and RTF
+// as the rich-text edit control streams them, OEM text converted from and to
+// code page 850 on the way, .HED as RTF inside our header (HedFile.h).
 #include "highedit/control/HedFile.h"
 #include "highedit/control/HighEditControl.h"
 #include "storage/utils/FileUtils.h"
+#include "support/CodePage.h"
 #include "support/TFile.h"
 
 #include <richedit.h>
@@ -13,10 +14,13 @@
 
 namespace {
 
-// The bytes the editor reads: at most Remaining more of the open file.
+// The bytes the editor reads: at most Remaining more of the open file, OEM
+// text turned into ANSI, RTF followed group by group.
 struct TFileSource {
     TFile File;
     std::uint64_t Remaining = 0;
+    TDocumentForm Form = TDocumentForm::Rtf;
+    TRtfGroups Groups;
 };
 
 DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
@@ -25,6 +29,11 @@ DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* go
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(source.Remaining, std::uint64_t(wanted)));
     *got = static_cast<LONG>(source.File.Read(buffer, n));
     source.Remaining -= std::uint64_t(*got);
+    auto* bytes = reinterpret_cast<char*>(buffer);
+    if (source.Form == TDocumentForm::OemText)
+        OemToAnsiText(bytes, std::size_t(*got));
+    else if (source.Form != TDocumentForm::Text)
+        source.Groups.Feed(bytes, std::size_t(*got));
     return source.File.Error() ? 1 : 0;
 }
 
@@ -35,9 +44,14 @@ DWORD CALLBACK WriteSink(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done
     return 0;
 }
 
+bool IsText(TDocumentForm form)
+{
+    return form == TDocumentForm::Text || form == TDocumentForm::OemText;
+}
+
 UINT StreamFormat(TDocumentForm form)
 {
-    return form == TDocumentForm::Text ? SF_TEXT : SF_RTF;
+    return IsText(form) ? SF_TEXT : SF_RTF;
 }
 
 // Opens the file and positions it at the document's first byte; a failure's
@@ -50,6 +64,7 @@ WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
     if (length < 0)
         return HEN_READERROR;
     source.Remaining = std::uint64_t(length);
+    source.Form = form;
     if (form == TDocumentForm::Hed) {
         std::uint8_t head[HedHeaderSize] = {};
         const std::size_t got = source.File.Read(head, sizeof head);
@@ -63,7 +78,7 @@ WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
         }
         source.Remaining -= HedHeaderSize;
     }
-    if (form == TDocumentForm::Text)
+    if (IsText(form))
         return 0;
     // The editor would take anything else as plain text.
     char start[8] = {};
@@ -82,6 +97,8 @@ bool StreamOut(HWND editor, TDocumentForm form, std::string& bytes)
     SendMessageA(editor, EM_STREAMOUT, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
     if (stream.dwError != 0)
         return false;
+    if (form == TDocumentForm::OemText)
+        AnsiToOemText(bytes.data(), bytes.size());
     if (form != TDocumentForm::Hed)
         return true;
     if (bytes.size() > UINT32_MAX - HedHeaderSize)
@@ -90,6 +107,22 @@ bool StreamOut(HWND editor, TDocumentForm form, std::string& bytes)
     MakeHedHeader(head, static_cast<std::uint32_t>(bytes.size()));
     bytes.insert(0, reinterpret_cast<const char*>(head), sizeof head);
     return true;
+}
+
+// The bytes of a document kept in memory, for the editor to read back.
+struct TStringSource {
+    const std::string& Bytes;
+    std::size_t At = 0;
+};
+
+DWORD CALLBACK ReadString(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
+{
+    auto& source = *reinterpret_cast<TStringSource*>(cookie);
+    const std::size_t n = std::min(source.Bytes.size() - source.At, std::size_t(wanted));
+    std::copy_n(source.Bytes.data() + source.At, n, buffer);
+    source.At += n;
+    *got = LONG(n);
+    return 0;
 }
 
 void StartFresh(HWND editor)
@@ -118,24 +151,58 @@ void ClearDocument(const THighEditControl& control)
     StartFresh(control.Editor);
 }
 
-BOOL LoadDocument(THighEditControl& control, const char* path, TDocumentForm form)
+namespace {
+
+// Streams the file's document into the editor, the whole document or the
+// selection; a file that fails on the way leaves the document as it was.
+BOOL ReadDocument(THighEditControl& control, const char* path, TDocumentForm form, UINT where)
 {
     TFileSource source;
     if (const WORD failure = OpenDocument(path, form, source)) {
         Notify(control, failure);
         return FALSE;
     }
-    // Plain text takes the default format, not what the old document ended in.
-    if (form == TDocumentForm::Text)
-        ClearDocument(control);
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadSource};
-    SendMessageA(control.Editor, EM_STREAMIN, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
-    StartFresh(control.Editor);
-    if (stream.dwError != 0 || source.Remaining != 0) {
-        Notify(control, HEN_READERROR);
+    std::string before;
+    if (!StreamOut(control.Editor, TDocumentForm::Rtf, before)) {
+        Notify(control, HEN_OUTOFMEMORY);
         return FALSE;
     }
+    CHARRANGE selection{};
+    SendMessageA(control.Editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    const BOOL modified = BOOL(SendMessageA(control.Editor, EM_GETMODIFY, 0, 0));
+    // Plain text takes the default format, not what the old document ended in.
+    if (IsText(form) && where == 0)
+        ClearDocument(control);
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadSource};
+    SendMessageA(control.Editor, EM_STREAMIN, StreamFormat(form) | where, reinterpret_cast<LPARAM>(&stream));
+    const bool whole = IsText(form) || source.Groups.Whole();
+    if (stream.dwError == 0 && source.Remaining == 0 && whole)
+        return TRUE;
+    TStringSource old{before};
+    EDITSTREAM back{reinterpret_cast<DWORD_PTR>(&old), 0, ReadString};
+    SendMessageA(control.Editor, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&back));
+    SendMessageA(control.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    SendMessageA(control.Editor, EM_SETMODIFY, modified, 0);
+    Notify(control, whole ? HEN_READERROR : (form == TDocumentForm::Hed ? HEN_NOTHEDFILE : HEN_NOTRTFFILE));
+    return FALSE;
+}
+
+} // namespace
+
+BOOL LoadDocument(THighEditControl& control, const char* path, TDocumentForm form)
+{
+    if (!ReadDocument(control, path, form, 0))
+        return FALSE;
+    StartFresh(control.Editor);
     control.FileName = path;
+    return TRUE;
+}
+
+BOOL InsertDocument(THighEditControl& control, const char* path, TDocumentForm form)
+{
+    if (!ReadDocument(control, path, form, SFF_SELECTION))
+        return FALSE;
+    SendMessageA(control.Editor, EM_SETMODIFY, TRUE, 0);
     return TRUE;
 }
 

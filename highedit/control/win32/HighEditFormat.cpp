@@ -52,3 +52,95 @@ BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* block)
     }
     return SendMessageA(editor, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)) != 0;
 }
+
+namespace {
+
+struct TAttributeEffect {
+    WPARAM Attribute;
+    DWORD Mask, Effect;
+};
+constexpr TAttributeEffect AttributeEffects[] = {
+    {HEATTR_BOLD, CFM_BOLD, CFE_BOLD},
+    {HEATTR_UNDERLINE, CFM_UNDERLINE, CFE_UNDERLINE},
+    {HEATTR_ITALIC, CFM_ITALIC, CFE_ITALIC},
+    {HEATTR_STRIKEOUT, CFM_STRIKEOUT, CFE_STRIKEOUT},
+    {HEATTR_SUBSCRIPT, CFM_SUBSCRIPT, CFE_SUBSCRIPT},
+    {HEATTR_SUPERSCRIPT, CFM_SUPERSCRIPT, CFE_SUPERSCRIPT},
+};
+constexpr LPARAM NoColor = -1;
+
+CHARFORMAT2A SelectionFormat(HWND editor)
+{
+    CHARFORMAT2A format{};
+    format.cbSize = sizeof format;
+    SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
+BOOL SetCharAttributes(HWND editor, WPARAM attributes, LPARAM color)
+{
+    CHARFORMAT2A format{};
+    format.cbSize = sizeof format;
+    if (attributes != HEATTR_COLORONLY)
+        for (const TAttributeEffect& each : AttributeEffects) {
+            format.dwMask |= each.Mask;
+            if (attributes & each.Attribute)
+                format.dwEffects |= each.Effect;
+        }
+    if (color != NoColor) {
+        format.dwMask |= CFM_COLOR;
+        format.crTextColor = COLORREF(color);
+    }
+    return SendMessageA(editor, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)) != 0;
+}
+
+LRESULT CharAttributes(HWND editor)
+{
+    const CHARFORMAT2A format = SelectionFormat(editor);
+    LRESULT attributes = 0;
+    for (const TAttributeEffect& each : AttributeEffects)
+        if (format.dwEffects & each.Effect)
+            attributes |= LRESULT(each.Attribute);
+    return attributes;
+}
+
+COLORREF TextColor(HWND editor)
+{
+    const CHARFORMAT2A format = SelectionFormat(editor);
+    return (format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+}
+
+BOOL GetCharFormat(HWND editor, HECHARFORMAT* block)
+{
+    if (!block)
+        return FALSE;
+    const CHARFORMAT2A format = SelectionFormat(editor);
+    *block = HECHARFORMAT{};
+    block->Size = static_cast<std::uint16_t>(format.yHeight / TwipsPerSizeUnit);
+    block->Font.lfWeight = (format.dwEffects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
+    block->Font.lfItalic = (format.dwEffects & CFE_ITALIC) != 0;
+    block->Font.lfUnderline = (format.dwEffects & CFE_UNDERLINE) != 0;
+    block->Font.lfStrikeOut = (format.dwEffects & CFE_STRIKEOUT) != 0;
+    block->Font.lfCharSet = format.bCharSet;
+    block->Font.lfPitchAndFamily = format.bPitchAndFamily;
+    lstrcpynA(block->Font.lfFaceName, format.szFaceName, LF_FACESIZE);
+    block->Color = TextColor(editor);
+    return TRUE;
+}
+
+} // namespace
+
+std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case HEM_SETCHARATTR:
+        return SetCharAttributes(control.Editor, wp, lp);
+    case HEM_GETCHARATTR:
+        return CharAttributes(control.Editor);
+    case HEM_GETTEXTCOLOR:
+        return LRESULT(TextColor(control.Editor));
+    case HEM_GETCHARFORMAT:
+        return GetCharFormat(control.Editor, reinterpret_cast<HECHARFORMAT*>(lp));
+    }
+    return std::nullopt;
+}

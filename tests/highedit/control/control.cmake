@@ -3,5 +3,6 @@ kx_test(test_highedit_hed SOURCES ${CMAKE_CURRENT_LIST_DIR}/hed_test.cpp ${CMAKE
         LIBS kx_highedit_control)
 if(WIN32)
   kx_test(test_highedit_control SOURCES ${CMAKE_CURRENT_LIST_DIR}/control_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/messages_test.cpp
           LIBS kx_highedit_control kx_test_common GUI)
 endif()

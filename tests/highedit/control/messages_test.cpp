@@ -1,0 +1,364 @@
+// The control's messages by group, each case sent to a real control and
+// checked through the rich-text edit control's own state: its text,
+// selection, character and paragraph formats.
+#include "ControlFixture.h"
+#include "highedit/control/HedFile.h"
+
+#include <cstring>
+
+namespace {
+
+PARAFORMAT2 ParagraphAt(HWND editor, LONG at)
+{
+    CHARRANGE range{at, at};
+    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    SendMessageA(editor, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
+TEST_F(Control, TheVersionReadsAsMajorMinorAndLetter)
+{
+    const DWORD version = HIGHEDITVERSION();
+    char text[32];
+    wsprintfA(text, "Version %u.%02u%c", HIWORD(version), HIBYTE(LOWORD(version)), LOBYTE(LOWORD(version)));
+    EXPECT_STREQ(text, "Version 1.00a");
+}
+
+TEST_F(Control, ANewControlTellsItsParentWhileItIsCreated)
+{
+    EXPECT_FALSE(Log.Status.empty()) << "the control made in SetUp";
+    Log = {};
+    HWND second = CreateWindowExA(0, HighEditClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent,
+                                  reinterpret_cast<HMENU>(ControlId), GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(second, nullptr);
+    // Nothing was pumped: what arrived came from inside CreateWindowEx.
+    ASSERT_FALSE(Log.Status.empty());
+    EXPECT_EQ(Log.Status.front(), HEN_DOCINIT);
+    for (WORD code : {HEN_CARETMOVED, HEN_CHARATTRCHANGED, HEN_PARAGRAPHCHANGED, HEN_FONTCHANGED})
+        EXPECT_NE(std::find(Log.Status.begin(), Log.Status.end(), code), Log.Status.end()) << code;
+    EXPECT_TRUE(Log.Codes.empty());
+    DestroyWindow(second);
+}
+
+TEST_F(Control, MovingTheCaretReportsWhatChangesUnderIt)
+{
+    ASSERT_EQ(Load(HEM_LOADRTF, Fixture("Brief.rtf")), TRUE);
+    const std::string letter = Text();
+    const LONG plain = 2, bold = LONG(letter.find("Auftrag")) + 1, last = LONG(letter.find("Mit")) + 1;
+    const struct {
+        LONG at;
+        std::vector<WORD> reported;
+    } moves[] = {
+        {plain + 1, {HEN_CARETMOVED}},
+        // Into the second line's Times New Roman, bold.
+        {bold, {HEN_CARETMOVED, HEN_CHARATTRCHANGED, HEN_FONTCHANGED}},
+        // Back to Arial, not bold, red and smaller.
+        {last, {HEN_CARETMOVED, HEN_CHARATTRCHANGED, HEN_CHARATTRCHANGED, HEN_FONTCHANGED, HEN_FONTSIZECHANGED}},
+    };
+    SendMessageA(editor, EM_SETSEL, plain, plain);
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.at);
+        Log = {};
+        SendMessageA(editor, EM_SETSEL, move.at, move.at);
+        EXPECT_EQ(Log.Status, move.reported);
+    }
+    Log = {};
+    Send(HEM_SETALIGNMENT, HEALIGN_CENTER);
+    SendMessageA(editor, EM_SETSEL, 0, 0);
+    SendMessageA(editor, EM_SETSEL, last, last);
+    EXPECT_NE(std::find(Log.Status.begin(), Log.Status.end(), HEN_PARAGRAPHCHANGED), Log.Status.end());
+}
+
+TEST_F(Control, CharacterAttributesGoOntoTheSelection)
+{
+    const struct {
+        WPARAM attributes;
+        LPARAM color;
+        DWORD effects; // of CFE_BOLD ... CFE_SUPERSCRIPT
+        COLORREF shown;
+    } cases[] = {
+        {HEATTR_BOLD, -1, CFE_BOLD, 0},
+        {HEATTR_ITALIC | HEATTR_UNDERLINE, -1, CFE_ITALIC | CFE_UNDERLINE, 0},
+        {HEATTR_STRIKEOUT | HEATTR_SUBSCRIPT, -1, CFE_STRIKEOUT | CFE_SUBSCRIPT, 0},
+        {HEATTR_SUPERSCRIPT, RGB(0, 0, 255), CFE_SUPERSCRIPT, RGB(0, 0, 255)},
+        {HEATTR_COLORONLY, RGB(192, 0, 0), CFE_SUPERSCRIPT, RGB(192, 0, 0)},
+        {0, -1, 0, RGB(192, 0, 0)},
+    };
+    const DWORD all = CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_SUBSCRIPT | CFE_SUPERSCRIPT;
+    Type("eins zwei drei");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.attributes);
+        SendMessageA(editor, EM_SETSEL, 5, 9);
+        EXPECT_EQ(Send(HEM_SETCHARATTR, test.attributes, test.color), TRUE);
+        const CHARFORMAT2A format = FormatAt(5, 9);
+        EXPECT_EQ(format.dwEffects & all, test.effects);
+        if (test.shown != 0) {
+            EXPECT_EQ(format.crTextColor, test.shown);
+        }
+        EXPECT_EQ(FormatAt(0, 4).dwEffects & all, 0u) << "outside the selection nothing changes";
+        SendMessageA(editor, EM_SETSEL, 6, 6);
+        const WPARAM expected = test.attributes == HEATTR_COLORONLY ? HEATTR_SUPERSCRIPT : test.attributes;
+        EXPECT_EQ(WPARAM(Send(HEM_GETCHARATTR)), expected);
+        if (test.shown != 0) {
+            EXPECT_EQ(COLORREF(Send(HEM_GETTEXTCOLOR, WPARAM(-1))), test.shown);
+        }
+    }
+
+    HECHARFORMAT block{};
+    block.Size = 48;
+    block.Font.lfWeight = 700;
+    block.Font.lfItalic = 1;
+    lstrcpynA(block.Font.lfFaceName, "Courier New", LF_FACESIZE);
+    block.Color = RGB(0, 128, 0);
+    SendMessageA(editor, EM_SETSEL, 10, 14);
+    ASSERT_EQ(Send(HEM_SETCHARFORMAT, 0xF1, reinterpret_cast<LPARAM>(&block)), TRUE);
+    HECHARFORMAT back{};
+    SendMessageA(editor, EM_SETSEL, 11, 12);
+    ASSERT_EQ(Send(HEM_GETCHARFORMAT, WPARAM(-1), reinterpret_cast<LPARAM>(&back)), TRUE);
+    EXPECT_EQ(back.Size, 48);
+    EXPECT_STREQ(back.Font.lfFaceName, "Courier New");
+    EXPECT_GE(back.Font.lfWeight, 600);
+    EXPECT_EQ(back.Font.lfItalic, 1);
+    EXPECT_EQ(back.Color, RGB(0, 128, 0));
+}
+
+TEST_F(Control, AlignmentAndLineSpacingGoOntoTheParagraphsOfTheSelection)
+{
+    Type("erster Absatz\nzweiter Absatz\ndritter Absatz");
+    const LONG second = LONG(Text().find("zweiter")), third = LONG(Text().find("dritter"));
+    const struct {
+        UINT set, get;
+        WPARAM value;
+        WORD alignment;
+        BYTE spacing;
+    } cases[] = {
+        {HEM_SETALIGNMENT, HEM_GETALIGNMENT, HEALIGN_RIGHT, PFA_RIGHT, 0},
+        {HEM_SETALIGNMENT, HEM_GETALIGNMENT, HEALIGN_CENTER, PFA_CENTER, 0},
+        {HEM_SETALIGNMENT, HEM_GETALIGNMENT, HEALIGN_JUSTIFY, PFA_JUSTIFY, 0},
+        {HEM_SETALIGNMENT, HEM_GETALIGNMENT, HEALIGN_LEFT, PFA_LEFT, 0},
+        {HEM_SETLINESPACING, HEM_GETLINESPACING, HESPACING_ONEANDHALF, PFA_LEFT, 1},
+        {HEM_SETLINESPACING, HEM_GETLINESPACING, HESPACING_DOUBLE, PFA_LEFT, 2},
+        {HEM_SETLINESPACING, HEM_GETLINESPACING, HESPACING_SINGLE, PFA_LEFT, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.set << " " << test.value);
+        // From inside the first paragraph into the second: both change.
+        SendMessageA(editor, EM_SETSEL, 3, second + 2);
+        EXPECT_EQ(Send(test.set, test.value), TRUE);
+        for (LONG at : {LONG(1), second + 1}) {
+            const PARAFORMAT2 format = ParagraphAt(editor, at);
+            EXPECT_EQ(format.wAlignment, test.alignment);
+            EXPECT_EQ(format.bLineSpacingRule, test.spacing);
+            EXPECT_EQ(WPARAM(Send(test.get)), test.value);
+        }
+        EXPECT_EQ(ParagraphAt(editor, third + 1).wAlignment, PFA_LEFT) << "the third stays";
+    }
+    EXPECT_EQ(Send(HEM_SETALIGNMENT, 4), FALSE);
+    EXPECT_EQ(Send(HEM_SETLINESPACING, 3), FALSE);
+}
+
+TEST_F(Control, TabStopsAreSetMovedAndRemovedInTheParagraph)
+{
+    Type("Name\tBetrag\nZweite Zeile");
+    SendMessageA(editor, EM_SETSEL, 1, 1);
+    const struct {
+        const char* step;
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+        LRESULT answer;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> tabs; // position, kind
+    } steps[] = {
+        {"links", HEM_SETTAB, HETAB_LEFT, 1440, 1440, {{1440, 0}}},
+        {"rechts davor", HEM_SETTAB, HETAB_RIGHT, 720, 720, {{720, 1}, {1440, 0}}},
+        {"dezimal", HEM_SETTAB, HETAB_DECIMAL, 2880, 2880, {{720, 1}, {1440, 0}, {2880, 3}}},
+        {"neue Art", HEM_SETTAB, HETAB_CENTER, 1440, 1440, {{720, 1}, {1440, 2}, {2880, 3}}},
+        {"falsche Art", HEM_SETTAB, 4, 3000, -1, {{720, 1}, {1440, 2}, {2880, 3}}},
+        {"entfernt", HEM_DELETETAB, 0, 1440, TRUE, {{720, 1}, {2880, 3}}},
+        {"keiner da", HEM_DELETETAB, 0, 1000, FALSE, {{720, 1}, {2880, 3}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        EXPECT_EQ(Send(step.msg, step.wp, step.lp), step.answer);
+        const PARAFORMAT2 format = ParagraphAt(editor, 1);
+        ASSERT_EQ(std::size_t(format.cTabCount), step.tabs.size());
+        HETABS tabs{};
+        ASSERT_EQ(std::size_t(Send(HEM_GETTABS, 0, reinterpret_cast<LPARAM>(&tabs))), step.tabs.size());
+        for (std::size_t i = 0; i < step.tabs.size(); ++i) {
+            EXPECT_EQ(format.rgxTabs[i] & 0xFFFFFF, LONG(step.tabs[i].first));
+            EXPECT_EQ(tabs.Position[i], step.tabs[i].first);
+            EXPECT_EQ(tabs.Kind[i], step.tabs[i].second);
+        }
+    }
+    HEMOVE move{720, 4320};
+    EXPECT_EQ(Send(HEM_MOVETAB, 0, reinterpret_cast<LPARAM>(&move)), TRUE);
+    HETABS tabs{};
+    ASSERT_EQ(Send(HEM_GETTABS, 0, reinterpret_cast<LPARAM>(&tabs)), 2);
+    EXPECT_EQ(tabs.Position[0], 2880u);
+    EXPECT_EQ(tabs.Position[1], 4320u);
+    EXPECT_EQ(tabs.Kind[1], HETAB_RIGHT) << "a moved tab keeps its kind";
+    EXPECT_EQ(ParagraphAt(editor, LONG(Text().find("Zweite")) + 1).cTabCount, 0) << "the next paragraph has none";
+}
+
+TEST_F(Control, TheCaretSelectionAndSearchFollowTheText)
+{
+    Type("Erste Zeile\nzweite Zeile mit Wort und wort");
+    const std::string text = Text();
+    HECARETPOS caret{3, 0, 1};
+    ASSERT_EQ(Send(HEM_SETCARETPOS, 0, reinterpret_cast<LPARAM>(&caret)), TRUE);
+    const LONG second = LONG(text.find("zweite"));
+    EXPECT_EQ(Selection().cpMin, second + 3);
+    HECARETPOS back{};
+    Send(HEM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&back));
+    EXPECT_EQ(back.Column, 3);
+    EXPECT_EQ(back.Line, 1u);
+    EXPECT_EQ(Send(HEM_HASSELECTION), FALSE);
+    Send(HEM_SELECTWORD);
+    EXPECT_EQ(Selection().cpMin, second);
+    EXPECT_EQ(text.substr(Selection().cpMin, 6), "zweite");
+    EXPECT_EQ(Send(HEM_HASSELECTION), TRUE);
+
+    const struct {
+        WPARAM options;
+        const char* text;
+        LONG from;
+        LRESULT answer;
+        LONG found; // where the selection starts afterwards
+    } searches[] = {
+        {0, "wort", 0, 1, LONG(text.find("Wort"))},
+        {HEFIND_MATCHCASE, "wort", 0, 1, LONG(text.rfind("wort"))},
+        {HEFIND_WHOLEWORD, "Zeil", 0, 0, 0},
+        {0, "Zeil", 4, 1, LONG(text.find("Zeile"))},
+        {HEFIND_UP, "Zeile", LONG(text.size()), 1, LONG(text.rfind("Zeile"))},
+        {0, "fehlt", 0, 0, 0},
+        {0, "", 0, 2, 0},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.text);
+        SendMessageA(editor, EM_SETSEL, search.from, search.from);
+        EXPECT_EQ(Send(HEM_FIND, search.options, reinterpret_cast<LPARAM>(search.text)), search.answer);
+        if (search.answer == 1) {
+            EXPECT_EQ(Selection().cpMin, search.found);
+            EXPECT_EQ(Selection().cpMax - Selection().cpMin, LONG(std::strlen(search.text)));
+        } else {
+            EXPECT_EQ(Selection().cpMin, search.from) << "the caret stays";
+        }
+    }
+    SendMessageA(editor, EM_SETSEL, 0, 5);
+    Send(HEM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Neue"));
+    EXPECT_EQ(Text().substr(0, 10), "Neue Zeile");
+    EXPECT_EQ(Send(HEM_GETMODIFY), TRUE);
+    EXPECT_EQ(Send(HEM_CANUNDO), TRUE);
+    Send(HEM_UNDO, 0);
+    EXPECT_EQ(Text().substr(0, 11), "Erste Zeile");
+}
+
+TEST_F(Control, OptionsSwitchTheEditorsBehaviour)
+{
+    EXPECT_EQ(Send(HEM_GETWORDWRAP), TRUE);
+    Send(HEM_SETWORDWRAP, 0);
+    EXPECT_EQ(Send(HEM_GETWORDWRAP), FALSE);
+    Type(std::string(300, 'x'));
+    EXPECT_EQ(SendMessageA(editor, EM_GETLINECOUNT, 0, 0), 1) << "no wrap: one long line";
+    Send(HEM_SETWORDWRAP, 1);
+    EXPECT_GT(SendMessageA(editor, EM_GETLINECOUNT, 0, 0), 1);
+
+    Send(HEM_NEWDOCUMENT);
+    Type("abcdef");
+    SendMessageA(editor, EM_SETSEL, 1, 1);
+    Log = {};
+    SendMessageA(editor, WM_KEYDOWN, VK_INSERT, 0x01520001);
+    EXPECT_NE(std::find(Log.Status.begin(), Log.Status.end(), HEN_INSERTKEY), Log.Status.end());
+    EXPECT_EQ(Send(HEM_GETOPTIONS), 0);
+    Send(HEM_SETOVERWRITE, 1);
+    EXPECT_EQ(Send(HEM_GETOPTIONS), 1);
+    Type("XY");
+    EXPECT_EQ(Text(), "aXYdef");
+    Send(HEM_SETOVERWRITE, 0);
+    Type("Z");
+    EXPECT_EQ(Text(), "aXYZdef");
+}
+
+// The forms that insert read their file into the selection; OEM text
+// passes through code page 850 both ways.
+TEST_F(Control, FilesInsertIntoTheSelectionInEveryForm)
+{
+    const std::string umlauts = "\xE4\xF6\xFC\xDF";
+    const std::string oem = "\x84\x94\x81\xE1";
+    std::string hed(HedHeaderSize, '\0');
+    const std::string body = "{\\rtf1 {\\b fett}}";
+    std::uint8_t head[HedHeaderSize];
+    MakeHedHeader(head, std::uint32_t(body.size()));
+    std::memcpy(hed.data(), head, HedHeaderSize);
+    const struct {
+        UINT insert;
+        std::string name, bytes, shown;
+        bool bold;
+    } cases[] = {
+        {HEM_INSERTTEXT, "ansi.txt", umlauts, umlauts, false},
+        {HEM_INSERTOEMTEXT, "oem.txt", oem, umlauts, false},
+        {HEM_INSERTRTF, "fett.rtf", body, "fett", true},
+        {HEM_INSERTHED, "fett.hed", hed + body, "fett", true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Send(HEM_NEWDOCUMENT);
+        Type("vorher nachher");
+        SendMessageA(editor, EM_SETSEL, 7, 7);
+        ASSERT_EQ(Load(test.insert, temp.Write(test.name, test.bytes)), TRUE);
+        EXPECT_EQ(Text(), "vorher " + test.shown + "nachher");
+        EXPECT_EQ((FormatAt(8, 9).dwEffects & CFE_BOLD) != 0, test.bold);
+        EXPECT_EQ(Send(HEM_GETMODIFY), TRUE);
+    }
+    EXPECT_TRUE(Log.Codes.empty());
+
+    Send(HEM_NEWDOCUMENT);
+    Type("Gr" + umlauts + "\nZeile");
+    ASSERT_EQ(Save(HEM_SAVEOEMTEXT, temp.Path("oem-aus.txt")), TRUE);
+    EXPECT_EQ(temp.Read("oem-aus.txt"), "Gr" + oem + "\r\nZeile");
+    Send(HEM_NEWDOCUMENT);
+    ASSERT_EQ(Load(HEM_LOADOEMTEXT, temp.Path("oem-aus.txt")), TRUE);
+    EXPECT_EQ(Text(), "Gr" + umlauts + "\rZeile");
+}
+
+// A damaged file is reported with its notification and changes nothing,
+// whether it was to replace the document or go into it.
+TEST_F(Control, ADamagedFileLeavesTheOpenDocumentAsItWas)
+{
+    const std::string cut = "{\\rtf1 Anfang {\\b fett";
+    std::string hed(HedHeaderSize, '\0');
+    std::uint8_t head[HedHeaderSize];
+    MakeHedHeader(head, std::uint32_t(cut.size()));
+    std::memcpy(hed.data(), head, HedHeaderSize);
+    const struct {
+        UINT msg;
+        std::string name, bytes;
+        WORD code;
+    } cases[] = {
+        {HEM_LOADRTF, "offen.rtf", cut, HEN_NOTRTFFILE},
+        {HEM_LOADRTF, "zuviel.rtf", "{\\rtf1 a}}", HEN_NOTRTFFILE},
+        {HEM_LOADRTF, "danach.rtf", "{\\rtf1 a} b", HEN_NOTRTFFILE},
+        {HEM_INSERTRTF, "offen2.rtf", cut, HEN_NOTRTFFILE},
+        {HEM_LOADHED, "offen.hed", hed + cut, HEN_NOTHEDFILE},
+        {HEM_INSERTHED, "offen2.hed", hed + cut, HEN_NOTHEDFILE},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(Load(HEM_LOADRTF, Fixture("Brief.rtf")), TRUE);
+        const std::string before = Text();
+        SendMessageA(editor, EM_SETSEL, 4, 9);
+        Log = {};
+        EXPECT_EQ(Load(test.msg, temp.Write(test.name, test.bytes)), FALSE);
+        EXPECT_EQ(Log.Codes, std::vector<WORD>{test.code});
+        EXPECT_EQ(Text(), before);
+        EXPECT_EQ(Selection().cpMin, 4);
+        EXPECT_EQ(Selection().cpMax, 9);
+        EXPECT_EQ(Send(HEM_GETMODIFY), FALSE);
+        const LONG bold = LONG(before.find("Auftrag"));
+        EXPECT_TRUE(FormatAt(bold, bold + 3).dwEffects & CFE_BOLD) << "the formats are back too";
+    }
+}
+
+} // namespace
