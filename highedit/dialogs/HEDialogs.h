@@ -28,14 +28,9 @@ constexpr int HESearchTextSize = 128;
 struct HEFINDBLOCK {
     char Search[HESearchTextSize];
     char Replace[HESearchTextSize];
-    std::uint16_t Options; // HEFO_
+    std::uint16_t Options; // HEM_FIND's HEFIND_ bits; the dialogs keep the others
     HWND Control;
     std::uint16_t SavedOptions; // the caller's copy
-};
-enum : std::uint16_t {
-    HEFO_MATCHCASE = 0x0008, // upper and lower case differ
-    HEFO_BACKWARD = 0x0010,  // towards the start of the text
-    HEFO_FAILED = 0x0020,    // the caller's mark: the last search found nothing
 };
 // REPLACEDIALOGBOX's answers besides 0 (cancelled).
 enum : int { HERD_CONFIRM = 1, HERD_ALL = 2 };
@@ -80,7 +75,3 @@ int WINAPI DOCINFODIALOGBOX(HWND owner, HEINFOBLOCK* info);
 int WINAPI BACKCOLORDIALOGBOX(HWND owner, HEBACKCOLORS* colors);
 int WINAPI PARAGRAPHDIALOGBOX(HWND owner, HEPARAGRAPHBLOCK* paragraph);
 }
-
-// Searches the control for the block's text with its options, from the
-// selection on, and selects what it finds; FALSE when nothing is found.
-BOOL FindInControl(const HEFINDBLOCK& find);

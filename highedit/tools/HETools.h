@@ -33,36 +33,27 @@ enum : UINT {
     HTS_SETPANETEXT = WM_USER + 3,   // wParam pane, lParam text
     HTS_GETHEIGHT = WM_USER + 6,     // the bar's height for the parent's layout
     HTS_SETSTATUSTEXT = WM_USER + 7, // wParam length, lParam text (not NUL-terminated)
+    // wParam MAKEWPARAM(pane, buffer size), lParam the buffer: the pane's
+    // text, cut to the buffer; its length.
+    HTS_GETPANETEXT = WM_USER + 8,
 };
 enum : LPARAM {
     HTS_LABEL = 0, // flat text
     HTS_VALUE = 1, // a sunken field
 };
 
-// The tab stops of a paragraph, as the control lists them.
-constexpr int HEMaxTabs = 32;
-struct HETABSTOP {
-    std::uint32_t Position; // twips
-    std::uint32_t Kind;     // HETK_
-};
-struct HETABLIST {
-    std::uint32_t Count;
-    HETABSTOP Tabs[HEMaxTabs];
-};
-enum : std::uint32_t { HETK_LEFT = 0, HETK_CENTER = 1, HETK_RIGHT = 2, HETK_DECIMAL = 3 };
-
 // Tab-stop bar. A click on an empty place asks for a new tab stop there; a
 // stop dragged along the bar asks to move it, one dragged off the bar to
 // remove it. Codes by their high byte: HTT_NEWTAB, HTT_MOVETAB, HTT_DELETETAB.
 enum : UINT {
-    HTT_SETTABS = WM_USER + 13,    // wParam 1, lParam HETABLIST*: the stops shown
+    HTT_SETTABS = WM_USER + 13,    // wParam 1, lParam HETABS* (HEM_GETTABS): the stops shown
     HTT_SETORIGIN = WM_USER + 14,  // lParam the text's left edge in pixels
     HTT_GETRECORD = WM_USER + 6,   // the std::uint32_t[3] record of the last request
-    HTT_REPLY = WM_USER + 15,      // lParam std::uint32_t[2]: the control's answer (nonzero: done)
+    HTT_REPLY = WM_USER + 15,      // lParam std::uint32_t[2]: the control's answer (HEM_SETTAB's; HEMOVE for a move)
     HTT_SETSCROLL = WM_USER + 16,  // wParam the text's horizontal scroll in pixels
     HTT_SETUNIT = WM_USER + 18,    // wParam 2540 centimetres or 1000 inches
-    HTT_GETKIND = WM_USER + 20,    // the HETK_ kind of new stops
-    HTT_SETKIND = WM_USER + 21,    // wParam the HETK_ kind of new stops
+    HTT_GETKIND = WM_USER + 20,    // the HETAB_ kind of new stops
+    HTT_SETKIND = WM_USER + 21,    // wParam the HETAB_ kind of new stops
     HTT_SETSCALE = WM_USER + 23,   // wParam screen pixels per inch (0: the screen's)
 };
 enum : WORD {
@@ -85,13 +76,13 @@ enum : WORD { HTR_CLICK = 1, HTR_DBLCLK = 2 };
 // pressed gives its code; the parent reads the new value with the get
 // message and sends it to the control.
 enum : UINT {
-    HIB_SETATTR = WM_USER + 1,      // wParam HEA_ bits
+    HIB_SETATTR = WM_USER + 1,      // wParam HEATTR_ bits
     HIB_GETATTR = WM_USER + 2,
-    HIB_SETALIGNMENT = WM_USER + 3, // wParam 0 left, 1 right, 2 centred, 3 justified
+    HIB_SETALIGNMENT = WM_USER + 3, // wParam HEALIGN_
     HIB_GETALIGNMENT = WM_USER + 4,
-    HIB_SETSPACING = WM_USER + 5,   // wParam 0 single, 1 one and a half, 2 double
+    HIB_SETSPACING = WM_USER + 5,   // wParam HESPACING_
     HIB_GETSPACING = WM_USER + 6,
-    HIB_GETTABKIND = WM_USER + 16,  // the HETK_ kind chosen
+    HIB_GETTABKIND = WM_USER + 16,  // the HETAB_ kind chosen
 };
 enum : WORD {
     HIB_ATTRCHANGED = 1,
@@ -99,10 +90,4 @@ enum : WORD {
     HIB_SPACINGCHANGED = 3,
     HIB_FONTDIALOG = 8,
     HIB_TABKINDCHANGED = 9,
-};
-enum : WPARAM {
-    HEA_BOLD = 0x01,
-    HEA_UNDERLINE = 0x02,
-    HEA_ITALIC = 0x04,
-    HEA_STRIKEOUT = 0x08,
 };

@@ -3,7 +3,6 @@ if(WIN32)
   kx_library(kx_highedit_tools
     WIN32_SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/win32/IconBar.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/win32/ParagraphTabs.cpp
       ${CMAKE_CURRENT_LIST_DIR}/win32/Ruler.cpp
       ${CMAKE_CURRENT_LIST_DIR}/win32/RulerScale.cpp
       ${CMAKE_CURRENT_LIST_DIR}/win32/StatusBar.cpp

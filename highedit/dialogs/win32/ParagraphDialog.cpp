@@ -4,7 +4,6 @@
 #include "highedit/dialogs/HEDialogs.h"
 #include "highedit/dialogs/Measures.h"
 #include "highedit/dialogs/win32/KitDialog.h"
-#include "highedit/tools/ParagraphTabs.h"
 
 #include <richedit.h>
 
@@ -13,11 +12,10 @@
 
 namespace {
 
-// In the order of the editor's alignment numbers; the edit control counts from 1.
+// In the order of the control's numbers (HEALIGN_, HESPACING_, HETAB_).
 constexpr const char* Alignments[] = {"Linksb\xFCndig", "Rechtsb\xFCndig", "Zentriert", "Blocksatz"};
-constexpr WORD EditorAlignments[] = {PFA_LEFT, PFA_RIGHT, PFA_CENTER, PFA_JUSTIFY};
 constexpr const char* Spacings[] = {"1 Zeilig", "1,5 Zeilig", "2 Zeilig"};
-constexpr const char* TabKinds[] = {"Links", "Zentriert", "Rechts", "Dezimal"};
+constexpr const char* TabKinds[] = {"Links", "Rechts", "Zentriert", "Dezimal"};
 constexpr long LargestIndent = 22 * 1440; // the edit control's widest line
 constexpr long LargestSpace = 1584 * 20;
 
@@ -57,37 +55,36 @@ private:
     std::optional<long> Length(const TLengthField& field) const;
 
     HWND Control;
-    PARAFORMAT2 Format{};
-    HETABLIST Tabs{};
+    HETABS Shown{}; // the paragraph's stops as the dialog found them
+    HETABS Tabs{};
 };
 
 void TParagraphDialog::Init()
 {
-    Format.cbSize = sizeof Format;
-    SendMessageA(EditorOf(Control), EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&Format));
-    SetText(HEID_LEFTINDENT, CentimetresText(Format.dxStartIndent + Format.dxOffset));
-    SetText(HEID_RIGHTINDENT, CentimetresText(Format.dxRightIndent));
-    SetText(HEID_FIRSTINDENT, CentimetresText(-Format.dxOffset));
-    SetText(HEID_SPACEBEFORE, PointsText(Format.dySpaceBefore));
-    SetText(HEID_SPACEAFTER, PointsText(Format.dySpaceAfter));
-    const auto alignment = std::find(std::begin(EditorAlignments), std::end(EditorAlignments), Format.wAlignment);
-    FillList(Item(HEID_ALIGNMENT), Alignments, std::size(Alignments), size_t(alignment - std::begin(EditorAlignments)));
-    FillList(Item(HEID_LINESPACING), Spacings, std::size(Spacings), Format.bLineSpacingRule);
-    FillList(Item(HEID_TABKIND), TabKinds, std::size(TabKinds), 0);
-    Tabs = GetParagraphTabs(Control);
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    SendMessageA(EditorOf(Control), EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    SetText(HEID_LEFTINDENT, CentimetresText(format.dxStartIndent + format.dxOffset));
+    SetText(HEID_RIGHTINDENT, CentimetresText(format.dxRightIndent));
+    SetText(HEID_FIRSTINDENT, CentimetresText(-format.dxOffset));
+    SetText(HEID_SPACEBEFORE, PointsText(format.dySpaceBefore));
+    SetText(HEID_SPACEAFTER, PointsText(format.dySpaceAfter));
+    FillList(Item(HEID_ALIGNMENT), Alignments, std::size(Alignments), size_t(SendMessageA(Control, HEM_GETALIGNMENT, 0, 0)));
+    FillList(Item(HEID_LINESPACING), Spacings, std::size(Spacings), size_t(SendMessageA(Control, HEM_GETLINESPACING, 0, 0)));
+    FillList(Item(HEID_TABKIND), TabKinds, std::size(TabKinds), HETAB_LEFT);
+    SendMessageA(Control, HEM_GETTABS, 0, reinterpret_cast<LPARAM>(&Shown));
+    Shown.Count = std::min<std::uint32_t>(Shown.Count, HeMaxTabs);
+    Tabs = Shown;
     ShowTabs();
 }
 
 void TParagraphDialog::ShowTabs()
 {
-    std::sort(Tabs.Tabs, Tabs.Tabs + Tabs.Count,
-              [](const HETABSTOP& a, const HETABSTOP& b) { return a.Position < b.Position; });
     HWND list = Item(HEID_TABS);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (std::uint32_t i = 0; i < Tabs.Count; ++i) {
-        const HETABSTOP& tab = Tabs.Tabs[i];
-        const std::string shown =
-            CentimetresText(long(tab.Position)) + " " + TabKinds[std::min<size_t>(tab.Kind, std::size(TabKinds) - 1)];
+        const std::string shown = CentimetresText(long(Tabs.Position[i])) + " " +
+                                  TabKinds[std::min<size_t>(Tabs.Kind[i], std::size(TabKinds) - 1)];
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     }
 }
@@ -109,18 +106,21 @@ void TParagraphDialog::SetTab()
     const auto position = Length({HEID_TABPOSITION, LargestIndent, false, false});
     if (!position)
         return;
-    const auto kind = std::uint32_t(SendMessageA(Item(HEID_TABKIND), CB_GETCURSEL, 0, 0));
-    HETABSTOP* end = Tabs.Tabs + Tabs.Count;
-    HETABSTOP* same = std::find_if(Tabs.Tabs, end, [&](const HETABSTOP& tab) { return long(tab.Position) == *position; });
-    if (same != end) {
-        same->Kind = kind;
-    } else if (Tabs.Count == HEMaxTabs) {
-        Refuse(HEID_TABPOSITION, "Ein Absatz hat h\xF6" "chstens 32 Tabulatoren.");
-        return;
-    } else {
-        *end = {std::uint32_t(*position), kind};
+    const auto kind = std::uint8_t(SendMessageA(Item(HEID_TABKIND), CB_GETCURSEL, 0, 0));
+    std::uint32_t* end = Tabs.Position + Tabs.Count;
+    std::uint32_t* at = std::lower_bound(Tabs.Position, end, std::uint32_t(*position));
+    const auto index = size_t(at - Tabs.Position);
+    if (at == end || *at != std::uint32_t(*position)) {
+        if (Tabs.Count == HeMaxTabs) {
+            Refuse(HEID_TABPOSITION, "Ein Absatz hat h\xF6" "chstens 32 Tabulatoren.");
+            return;
+        }
+        std::copy_backward(at, end, end + 1);
+        std::copy_backward(Tabs.Kind + index, Tabs.Kind + Tabs.Count, Tabs.Kind + Tabs.Count + 1);
+        *at = std::uint32_t(*position);
         ++Tabs.Count;
     }
+    Tabs.Kind[index] = kind;
     ShowTabs();
 }
 
@@ -129,7 +129,8 @@ void TParagraphDialog::DeleteTab()
     const auto chosen = SendMessageA(Item(HEID_TABS), LB_GETCURSEL, 0, 0);
     if (chosen < 0 || std::uint32_t(chosen) >= Tabs.Count)
         return;
-    std::copy(Tabs.Tabs + chosen + 1, Tabs.Tabs + Tabs.Count, Tabs.Tabs + chosen);
+    std::copy(Tabs.Position + chosen + 1, Tabs.Position + Tabs.Count, Tabs.Position + chosen);
+    std::copy(Tabs.Kind + chosen + 1, Tabs.Kind + Tabs.Count, Tabs.Kind + chosen);
     --Tabs.Count;
     ShowTabs();
 }
@@ -143,8 +144,8 @@ bool TParagraphDialog::Command(int id, int code)
     else if (id == HEID_TABS && code == LBN_SELCHANGE) {
         const auto chosen = SendMessageA(Item(HEID_TABS), LB_GETCURSEL, 0, 0);
         if (chosen >= 0 && std::uint32_t(chosen) < Tabs.Count) {
-            SetText(HEID_TABPOSITION, CentimetresText(long(Tabs.Tabs[chosen].Position)));
-            SendMessageA(Item(HEID_TABKIND), CB_SETCURSEL, Tabs.Tabs[chosen].Kind, 0);
+            SetText(HEID_TABPOSITION, CentimetresText(long(Tabs.Position[chosen])));
+            SendMessageA(Item(HEID_TABKIND), CB_SETCURSEL, Tabs.Kind[chosen], 0);
         }
     } else
         return false;
@@ -167,18 +168,21 @@ bool TParagraphDialog::Confirm()
     }
     PARAFORMAT2 format{};
     format.cbSize = sizeof format;
-    format.dwMask = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT | PFM_SPACEBEFORE | PFM_SPACEAFTER |
-                    PFM_ALIGNMENT | PFM_LINESPACING;
+    format.dwMask = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT | PFM_SPACEBEFORE | PFM_SPACEAFTER;
     format.dxStartIndent = left + first;
     format.dxOffset = -first;
     format.dxRightIndent = values[1];
     format.dySpaceBefore = values[3];
     format.dySpaceAfter = values[4];
-    const auto alignment = size_t(SendMessageA(Item(HEID_ALIGNMENT), CB_GETCURSEL, 0, 0));
-    format.wAlignment = EditorAlignments[std::min(alignment, std::size(EditorAlignments) - 1)];
-    format.bLineSpacingRule = BYTE(SendMessageA(Item(HEID_LINESPACING), CB_GETCURSEL, 0, 0));
     SendMessageA(EditorOf(Control), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
-    SetParagraphTabs(Control, Tabs);
+    SendMessageA(Control, HEM_SETALIGNMENT, SendMessageA(Item(HEID_ALIGNMENT), CB_GETCURSEL, 0, 0), 0);
+    SendMessageA(Control, HEM_SETLINESPACING, SendMessageA(Item(HEID_LINESPACING), CB_GETCURSEL, 0, 0), 0);
+    // The stops gone first, so that the paragraph has room for the new ones.
+    for (std::uint32_t i = 0; i < Shown.Count; ++i)
+        if (!std::binary_search(Tabs.Position, Tabs.Position + Tabs.Count, Shown.Position[i]))
+            SendMessageA(Control, HEM_DELETETAB, 0, LPARAM(Shown.Position[i]));
+    for (std::uint32_t i = 0; i < Tabs.Count; ++i)
+        SendMessageA(Control, HEM_SETTAB, Tabs.Kind[i], LPARAM(Tabs.Position[i]));
     return true;
 }
 

@@ -9,6 +9,32 @@
 
 namespace {
 
+struct TOption {
+    int Id;
+    WPARAM Bit;
+};
+constexpr TOption Options[] = {
+    {HEID_MATCHCASE, HEFIND_MATCHCASE},
+    {HEID_WHOLEWORD, HEFIND_WHOLEWORD},
+    {HEID_BACKWARD, HEFIND_UP},
+};
+
+std::string SearchText(const HEFINDBLOCK& find)
+{
+    return std::string(find.Search, strnlen(find.Search, HESearchTextSize));
+}
+
+// The next place of the block's text from the caret, selected; FALSE when
+// there is none.
+BOOL FindInControl(const HEFINDBLOCK& find)
+{
+    const std::string text = SearchText(find);
+    WPARAM options = 0;
+    for (const TOption& option : Options)
+        options |= find.Options & option.Bit;
+    return SendMessageA(find.Control, HEM_FIND, options, reinterpret_cast<LPARAM>(text.c_str())) == 1;
+}
+
 void CopyText(char (&to)[HESearchTextSize], const std::string& text)
 {
     std::strncpy(to, text.c_str(), HESearchTextSize - 1);
@@ -25,10 +51,10 @@ protected:
     {
         for (int id : {HEID_SEARCH, HEID_REPLACE})
             SendMessageA(Item(id), EM_LIMITTEXT, HESearchTextSize - 1, 0);
-        SetText(HEID_SEARCH, std::string(Find.Search, strnlen(Find.Search, HESearchTextSize)));
+        SetText(HEID_SEARCH, SearchText(Find));
         SetText(HEID_REPLACE, std::string(Find.Replace, strnlen(Find.Replace, HESearchTextSize)));
-        Check(HEID_MATCHCASE, Find.Options & HEFO_MATCHCASE);
-        Check(HEID_BACKWARD, Find.Options & HEFO_BACKWARD);
+        for (const TOption& option : Options)
+            Check(option.Id, Find.Options & option.Bit);
     }
     bool Confirm() override
     {
@@ -39,8 +65,11 @@ protected:
         CopyText(Find.Search, Text(HEID_SEARCH));
         if (Item(HEID_REPLACE))
             CopyText(Find.Replace, Text(HEID_REPLACE));
-        Find.Options &= std::uint16_t(~(HEFO_MATCHCASE | HEFO_BACKWARD));
-        Find.Options |= (Checked(HEID_MATCHCASE) ? HEFO_MATCHCASE : 0) | (Checked(HEID_BACKWARD) ? HEFO_BACKWARD : 0);
+        for (const TOption& option : Options) {
+            Find.Options &= std::uint16_t(~option.Bit);
+            if (Checked(option.Id))
+                Find.Options |= std::uint16_t(option.Bit);
+        }
         return true;
     }
     bool Command(int id, int) override
@@ -61,8 +90,8 @@ void ReplaceSelection(const HEFINDBLOCK& find)
     CHARRANGE selection{};
     SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     const std::string replacement(find.Replace, strnlen(find.Replace, HESearchTextSize));
-    SendMessageA(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(replacement.c_str()));
-    if (find.Options & HEFO_BACKWARD)
+    SendMessageA(find.Control, HEM_REPLACESEL, 0, reinterpret_cast<LPARAM>(replacement.c_str()));
+    if (find.Options & HEFIND_UP)
         SendMessageA(editor, EM_SETSEL, selection.cpMin, selection.cpMin);
 }
 
@@ -98,23 +127,6 @@ protected:
 };
 
 } // namespace
-
-BOOL FindInControl(const HEFINDBLOCK& find)
-{
-    HWND editor = EditorOf(find.Control);
-    CHARRANGE selection{};
-    SendMessageA(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-    const bool backward = find.Options & HEFO_BACKWARD;
-    FINDTEXTEXA search{};
-    search.chrg = backward ? CHARRANGE{selection.cpMin, 0} : CHARRANGE{selection.cpMax, -1};
-    std::string text(find.Search, strnlen(find.Search, HESearchTextSize));
-    search.lpstrText = text.c_str();
-    const WPARAM flags = (backward ? 0 : FR_DOWN) | ((find.Options & HEFO_MATCHCASE) ? FR_MATCHCASE : 0);
-    if (text.empty() || SendMessageA(editor, EM_FINDTEXTEX, flags, reinterpret_cast<LPARAM>(&search)) < 0)
-        return FALSE;
-    SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&search.chrgText));
-    return TRUE;
-}
 
 int WINAPI SEARCHDIALOGBOX(HWND owner, HEFINDBLOCK* find)
 {

@@ -19,14 +19,22 @@ struct TButton {
 
 // In the bar's order; a new group starts after a gap.
 constexpr TButton Buttons[] = {
-    {TGroup::Attribute, HEA_BOLD, "F"},       {TGroup::Attribute, HEA_ITALIC, "K"},
-    {TGroup::Attribute, HEA_UNDERLINE, "U"},  {TGroup::Attribute, HEA_STRIKEOUT, "D"},
-    {TGroup::Alignment, 0, ""},               {TGroup::Alignment, 2, ""},
-    {TGroup::Alignment, 1, ""},               {TGroup::Alignment, 3, ""},
-    {TGroup::Spacing, 0, "1"},                {TGroup::Spacing, 1, "1,5"},
-    {TGroup::Spacing, 2, "2"},                {TGroup::TabKind, HETK_LEFT, ""},
-    {TGroup::TabKind, HETK_CENTER, ""},       {TGroup::TabKind, HETK_RIGHT, ""},
-    {TGroup::TabKind, HETK_DECIMAL, ""},      {TGroup::FontDialog, 0, "Schrift..."},
+    {TGroup::Attribute, HEATTR_BOLD, "F"},
+    {TGroup::Attribute, HEATTR_ITALIC, "K"},
+    {TGroup::Attribute, HEATTR_UNDERLINE, "U"},
+    {TGroup::Attribute, HEATTR_STRIKEOUT, "D"},
+    {TGroup::Alignment, HEALIGN_LEFT, ""},
+    {TGroup::Alignment, HEALIGN_CENTER, ""},
+    {TGroup::Alignment, HEALIGN_RIGHT, ""},
+    {TGroup::Alignment, HEALIGN_JUSTIFY, ""},
+    {TGroup::Spacing, HESPACING_SINGLE, "1"},
+    {TGroup::Spacing, HESPACING_ONEANDHALF, "1,5"},
+    {TGroup::Spacing, HESPACING_DOUBLE, "2"},
+    {TGroup::TabKind, HETAB_LEFT, ""},
+    {TGroup::TabKind, HETAB_CENTER, ""},
+    {TGroup::TabKind, HETAB_RIGHT, ""},
+    {TGroup::TabKind, HETAB_DECIMAL, ""},
+    {TGroup::FontDialog, 0, "Schrift..."},
 };
 constexpr int ButtonSize = 24;
 constexpr int GroupGap = 10;
@@ -46,11 +54,11 @@ void DrawAlignment(HDC dc, RECT box, unsigned alignment)
 {
     const int width = box.right - box.left - 10;
     for (int line = 0; line < 4; ++line) {
-        const int length = alignment == 3 || line % 2 == 0 ? width : width * 2 / 3;
+        const int length = alignment == HEALIGN_JUSTIFY || line % 2 == 0 ? width : width * 2 / 3;
         int from = box.left + 5;
-        if (alignment == 1)
+        if (alignment == HEALIGN_RIGHT)
             from += width - length;
-        else if (alignment == 2)
+        else if (alignment == HEALIGN_CENTER)
             from += (width - length) / 2;
         const int y = box.top + 6 + 4 * line;
         MoveToEx(dc, from, y, nullptr);
@@ -63,7 +71,7 @@ struct TIconBar {
     unsigned Attributes = 0;
     unsigned Alignment = 0;
     unsigned Spacing = 0;
-    unsigned TabKind = HETK_LEFT;
+    unsigned TabKind = HETAB_LEFT;
 
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     bool IsOn(const TButton& button) const;

@@ -3,6 +3,7 @@
 #include "highedit/tools/HETools.h"
 #include "highedit/tools/win32/ToolWindow.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ LRESULT TStatusBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         Panes[wp].Text = reinterpret_cast<const char*>(lp);
         InvalidateRect(Window, nullptr, TRUE);
         return TRUE;
+    case HTS_GETPANETEXT: {
+        const size_t size = HIWORD(wp);
+        if (LOWORD(wp) >= Panes.size() || !lp || size == 0)
+            return 0;
+        const std::string& text = Panes[LOWORD(wp)].Text;
+        const size_t length = std::min(text.size(), size - 1);
+        text.copy(reinterpret_cast<char*>(lp), length);
+        reinterpret_cast<char*>(lp)[length] = '\0';
+        return LRESULT(length);
+    }
     case HTS_SETSTATUSTEXT:
         StatusText = lp ? std::string(reinterpret_cast<const char*>(lp), wp) : std::string();
         InvalidateRect(Window, nullptr, TRUE);

@@ -14,12 +14,19 @@ namespace {
 
 // How near a click must come to a stop to take hold of it, in pixels.
 constexpr int HoldDistance = 4;
+// HEM_SETTAB's answer when the paragraph has no room for another stop.
+constexpr std::uint32_t FullParagraph = 0xFFFFFFFF;
+
+struct TStop {
+    std::uint32_t Position;
+    std::uint32_t Kind;
+};
 
 struct TTabBar {
     HWND Window = nullptr;
     TRulerScale Scale = ScreenScale();
-    std::vector<HETABSTOP> Tabs;
-    std::uint32_t NewKind = HETK_LEFT;
+    std::vector<TStop> Tabs;
+    std::uint32_t NewKind = HETAB_LEFT;
     std::uint32_t Record[3] = {};
     WORD LastRequest = 0;
     int Dragged = -1; // the stop held by the mouse
@@ -56,7 +63,7 @@ void TTabBar::Press(int x)
         SetCapture(Window);
         return;
     }
-    if (x >= Scale.Origin - Scale.Scroll && Tabs.size() < HEMaxTabs)
+    if (x >= Scale.Origin - Scale.Scroll && Tabs.size() < HeMaxTabs)
         Request(HTT_NEWTAB, Scale.ToTwips(x), 0);
 }
 
@@ -66,14 +73,14 @@ void TTabBar::Release(int x, int y)
     if (Dragged < 0)
         return;
     ReleaseCapture();
-    const HETABSTOP held = Tabs[size_t(Dragged)];
+    const TStop held = Tabs[size_t(Dragged)];
     Dragged = -1;
     RECT area;
     GetClientRect(Window, &area);
     if (y < area.top - area.bottom || y > 2 * area.bottom) {
         Request(HTT_DELETETAB, 0, held.Position);
         Tabs.erase(std::remove_if(Tabs.begin(), Tabs.end(),
-                                  [&](const HETABSTOP& tab) { return tab.Position == held.Position; }),
+                                  [&](const TStop& tab) { return tab.Position == held.Position; }),
                    Tabs.end());
     } else if (Scale.ToTwips(x) != held.Position) {
         Request(HTT_MOVETAB, held.Position, Scale.ToTwips(x));
@@ -85,21 +92,24 @@ LRESULT TTabBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case HTT_SETTABS: {
-        const auto* list = reinterpret_cast<const HETABLIST*>(lp);
-        if (!list || list->Count > HEMaxTabs)
+        const auto* list = reinterpret_cast<const HETABS*>(lp);
+        if (!list || list->Count > HeMaxTabs)
             return FALSE;
-        Tabs.assign(list->Tabs, list->Tabs + list->Count);
+        Tabs.clear();
+        for (std::uint32_t i = 0; i < list->Count; ++i)
+            Tabs.push_back({list->Position[i], list->Kind[i]});
         break;
     }
     case HTT_REPLY: {
         // The control's answer to the last request: a new stop it took
-        // shows at once, a moved one where the control left it.
+        // shows at once where the control set it, a moved one where the
+        // control left it.
         const auto* reply = reinterpret_cast<const std::uint32_t*>(lp);
         if (!reply)
             return FALSE;
-        if (LastRequest == HTT_NEWTAB && reply[0] && Tabs.size() < HEMaxTabs)
-            Tabs.push_back({Record[0], NewKind});
-        for (HETABSTOP& tab : Tabs)
+        if (LastRequest == HTT_NEWTAB && reply[0] != FullParagraph && Tabs.size() < HeMaxTabs)
+            Tabs.push_back({reply[0], NewKind});
+        for (TStop& tab : Tabs)
             if (LastRequest == HTT_MOVETAB && tab.Position == Record[0])
                 tab.Position = reply[1];
         LastRequest = 0;
@@ -124,7 +134,7 @@ LRESULT TTabBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case HTT_GETKIND:
         return LRESULT(NewKind);
     case HTT_SETKIND:
-        if (wp > HETK_DECIMAL)
+        if (wp > HETAB_DECIMAL)
             return FALSE;
         NewKind = std::uint32_t(wp);
         return TRUE;
@@ -150,7 +160,7 @@ void TTabBar::Paint()
     HDC dc = BeginPaint(Window, &paint);
     RECT area;
     GetClientRect(Window, &area);
-    for (const HETABSTOP& tab : Tabs)
+    for (const TStop& tab : Tabs)
         DrawTabMark(dc, Scale.ToX(tab.Position), area.top + 3, area.bottom - 3, tab.Kind);
     EndPaint(Window, &paint);
 }

@@ -41,13 +41,13 @@ void DrawTabMark(HDC dc, int x, int top, int bottom, unsigned kind)
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     MoveToEx(dc, x, top, nullptr);
     LineTo(dc, x, bottom);
-    const int footFrom = kind == HETK_LEFT ? x : x - 5;
-    const int footTo = kind == HETK_RIGHT ? x + 1 : x + 6;
+    const int footFrom = kind == HETAB_LEFT ? x : x - 5;
+    const int footTo = kind == HETAB_RIGHT ? x + 1 : x + 6;
     for (int line = 0; line < 2; ++line) {
         MoveToEx(dc, footFrom, bottom - line, nullptr);
         LineTo(dc, footTo, bottom - line);
     }
-    if (kind == HETK_DECIMAL)
+    if (kind == HETAB_DECIMAL)
         Rectangle(dc, x + 2, bottom - 5, x + 4, bottom - 3);
     SelectObject(dc, oldPen);
 }
