@@ -65,6 +65,18 @@ void DoubleClick(HWND dialog, int id, const std::string& entry)
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+// What the dialog shows now, after the changes of the answer so far.
+void Shot(HWND dialog, const std::string& name)
+{
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The display takes the drawing over while messages are handled.
+    for (int round = 0; round < 10; ++round) {
+        Pump();
+        Sleep(20);
+    }
+    SaveWindowShot(dialog, name);
+}
+
 std::vector<std::string> ListEntries(HWND dialog, int id)
 {
     HWND list = GetDlgItem(dialog, id);
@@ -155,7 +167,7 @@ TEST_F(KitDialogs, TheSearchDialogGivesTheTextAndOptionsThatFindTheTextInTheCont
             DialogAnswers::Click(dialog, HEID_MATCHCASE);
             if (!each.MatchCase)
                 DialogAnswers::Click(dialog, HEID_MATCHCASE);
-            SaveWindowShot(dialog, "highedit_dialog_search");
+            Shot(dialog, "highedit_dialog_search");
             DialogAnswers::Click(dialog, IDOK);
         });
         HEFINDBLOCK find = FindBlock();
@@ -194,7 +206,7 @@ TEST_F(KitDialogs, TheReplaceDialogAnswersHowToReplace)
             Type(dialog, HEID_SEARCH, "Apfel");
             Type(dialog, HEID_REPLACE, "Birne");
             DialogAnswers::Click(dialog, HEID_BACKWARD);
-            SaveWindowShot(dialog, "highedit_dialog_replace");
+            Shot(dialog, "highedit_dialog_replace");
             DialogAnswers::Click(dialog, each.Button);
         });
         HEFINDBLOCK find = FindBlock();
@@ -223,7 +235,7 @@ TEST_F(KitDialogs, TheQueryReplaceDialogReplacesInTheControlPlaceByPlace)
         HEFINDBLOCK find = FindBlock("Apfel", "Birne");
         ASSERT_EQ(SendMessageA(control, HEM_FIND, 0, reinterpret_cast<LPARAM>(find.Search)), 1);
         answers.On(HEDLG_QUERYREPLACE, [&](HWND dialog) {
-            SaveWindowShot(dialog, "highedit_dialog_queryreplace");
+            Shot(dialog, "highedit_dialog_queryreplace");
             for (int button : each.Buttons)
                 DialogAnswers::Click(dialog, button);
         });
@@ -249,7 +261,7 @@ TEST_F(KitDialogs, TheFontDialogChangesTheSelectionsFormat)
         DialogAnswers::Click(dialog, HEID_ITALIC);
         Choose(dialog, HEID_COLOR, "Rot");
         Pump();
-        SaveWindowShot(dialog, "highedit_dialog_font");
+        Shot(dialog, "highedit_dialog_font");
         DialogAnswers::Click(dialog, IDOK);
     });
     HECHARFORMAT format{};
@@ -314,7 +326,7 @@ TEST_F(KitDialogs, TheParagraphDialogChangesTheSelectedParagraphs)
         Choose(dialog, HEID_TABS, "9 Rechts");
         DialogAnswers::Click(dialog, HEID_DELETETAB);
         EXPECT_EQ(ListEntries(dialog, HEID_TABS), (std::vector<std::string>{"4 Rechts", "7 Links"}));
-        SaveWindowShot(dialog, "highedit_dialog_paragraph");
+        Shot(dialog, "highedit_dialog_paragraph");
         DialogAnswers::Click(dialog, IDOK);
     });
     SendMessageA(editor, EM_SETSEL, 3, 3);
@@ -348,7 +360,7 @@ TEST_F(KitDialogs, TheColourDialogsGiveTheChosenColours)
 {
     answers.On(HEDLG_COLOR, [&](HWND dialog) {
         Choose(dialog, HEID_COLOR, "Dunkelblau");
-        SaveWindowShot(dialog, "highedit_dialog_color");
+        Shot(dialog, "highedit_dialog_color");
         DialogAnswers::Click(dialog, IDOK);
     });
     COLORREF color = RGB(1, 2, 3);
@@ -375,7 +387,7 @@ TEST_F(KitDialogs, TheColourDialogsGiveTheChosenColours)
         EXPECT_EQ(ItemText(dialog, HEID_WINDOWCOLOR), "Wei\xDF");
         EXPECT_EQ(ItemText(dialog, HEID_TEXTCOLOR), "Hellgrau");
         Choose(dialog, HEID_WINDOWCOLOR, "Gelb");
-        SaveWindowShot(dialog, "highedit_dialog_backcolor");
+        Shot(dialog, "highedit_dialog_backcolor");
         DialogAnswers::Click(dialog, IDOK);
     });
     HEBACKCOLORS colors{RGB(255, 255, 255), RGB(192, 192, 192)};
@@ -429,7 +441,7 @@ TEST_F(FileDialogs, EachFileDialogGivesTheChosenFileAndType)
             Choose(dialog, HEID_FILETYPE, each.Type);
             EXPECT_EQ(ListEntries(dialog, HEID_FILES), each.Listed);
             EXPECT_EQ(ListEntries(dialog, HEID_FOLDERS), (std::vector<std::string>{"[..]", "[alt]"}));
-            SaveWindowShot(dialog, "highedit_dialog_file_" + std::to_string(each.Id));
+            Shot(dialog, "highedit_dialog_file_" + std::to_string(each.Id));
             if (std::find(each.Listed.begin(), each.Listed.end(), each.Pick) != each.Listed.end())
                 DoubleClick(dialog, HEID_FILES, each.Pick);
             else {
@@ -475,7 +487,7 @@ TEST_F(KitDialogs, TheDocumentFormatDialogGivesPaperAndMargins)
         DialogAnswers::Click(dialog, IDOK); // refused: no room left
         Type(dialog, HEID_LEFTMARGIN, "3");
         Type(dialog, HEID_RIGHTMARGIN, "2");
-        SaveWindowShot(dialog, "highedit_dialog_formatdoc");
+        Shot(dialog, "highedit_dialog_formatdoc");
         DialogAnswers::Click(dialog, IDOK);
     });
     HEFORMATBLOCK format{control};
@@ -494,7 +506,7 @@ TEST_F(KitDialogs, TheDocumentInfoShowsTheDocumentsFigures)
     std::vector<std::string> shown;
     answers.On(HEDLG_DOCINFO, [&](HWND dialog) {
         shown = {ItemText(dialog, HEID_CHARACTERS), ItemText(dialog, HEID_PARAGRAPHS), ItemText(dialog, HEID_LINES)};
-        SaveWindowShot(dialog, "highedit_dialog_docinfo");
+        Shot(dialog, "highedit_dialog_docinfo");
         DialogAnswers::Click(dialog, IDOK);
     });
     HEINFOBLOCK info{control};
