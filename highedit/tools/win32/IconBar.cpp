@@ -153,9 +153,6 @@ LRESULT TIconBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDOWN:
         Press(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
         return DefWindowProcA(Window, msg, wp, lp);
     }
@@ -165,10 +162,8 @@ LRESULT TIconBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
 
 void TIconBar::Paint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Window, &paint);
-    HGDIOBJ oldFont = SelectObject(dc, ToolFont());
-    SetBkMode(dc, TRANSPARENT);
+    TToolPaint paint(Window);
+    HDC dc = paint.Dc;
     for (size_t i = 0; i < std::size(Buttons); ++i) {
         const TButton& button = Buttons[i];
         RECT box = ButtonRect(i);
@@ -183,8 +178,6 @@ void TIconBar::Paint()
         else
             DrawTextA(dc, button.Label, -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
-    SelectObject(dc, oldFont);
-    EndPaint(Window, &paint);
 }
 
 } // namespace

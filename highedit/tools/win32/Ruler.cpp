@@ -35,9 +35,6 @@ LRESULT TRuler::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDBLCLK:
         NotifyParent(Window, HTR_DBLCLK);
         return 0;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
         return DefWindowProcA(Window, msg, wp, lp);
     }
@@ -48,14 +45,11 @@ LRESULT TRuler::Handle(UINT msg, WPARAM wp, LPARAM lp)
 // Long marks with the number at each unit, a middle one at each half.
 void TRuler::Paint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Window, &paint);
-    RECT area;
-    GetClientRect(Window, &area);
+    TToolPaint paint(Window);
+    HDC dc = paint.Dc;
+    const RECT& area = paint.Area;
     RECT paper{Scale.ToX(0), area.top + 2, area.right, area.bottom - 2};
     FillRect(dc, &paper, GetSysColorBrush(COLOR_WINDOW));
-    HGDIOBJ oldFont = SelectObject(dc, ToolFont());
-    SetBkMode(dc, TRANSPARENT);
     const int perUnit = Scale.MarksPerUnit();
     for (int mark = 1;; ++mark) {
         const int x = Scale.ToX(std::uint32_t(mark * Scale.MarkTwips() + 0.5));
@@ -71,8 +65,6 @@ void TRuler::Paint()
         MoveToEx(dc, x, paper.bottom - 1 - length, nullptr);
         LineTo(dc, x, paper.bottom - 1);
     }
-    SelectObject(dc, oldFont);
-    EndPaint(Window, &paint);
 }
 
 } // namespace

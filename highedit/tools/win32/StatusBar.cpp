@@ -58,21 +58,15 @@ LRESULT TStatusBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         return BarHeight;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(ToolFont());
-    case WM_PAINT:
-        Paint();
-        return 0;
     }
     return DefWindowProcA(Window, msg, wp, lp);
 }
 
 void TStatusBar::Paint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Window, &paint);
-    RECT area;
-    GetClientRect(Window, &area);
-    HGDIOBJ oldFont = SelectObject(dc, ToolFont());
-    SetBkMode(dc, TRANSPARENT);
+    TToolPaint paint(Window);
+    HDC dc = paint.Dc;
+    const RECT& area = paint.Area;
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     RECT pane{area.left + PaneGap, area.top + PaneGap, area.left + PaneGap, area.bottom - PaneGap};
     for (const TPane& each : Panes) {
@@ -86,8 +80,6 @@ void TStatusBar::Paint()
     }
     RECT rest{pane.left + 8, pane.top, area.right - PaneGap, pane.bottom};
     DrawTextA(dc, StatusText.c_str(), -1, &rest, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    SelectObject(dc, oldFont);
-    EndPaint(Window, &paint);
 }
 
 } // namespace

@@ -144,9 +144,6 @@ LRESULT TTabBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
         Release(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
         return DefWindowProcA(Window, msg, wp, lp);
     }
@@ -156,13 +153,9 @@ LRESULT TTabBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
 
 void TTabBar::Paint()
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Window, &paint);
-    RECT area;
-    GetClientRect(Window, &area);
+    TToolPaint paint(Window);
     for (const TStop& tab : Tabs)
-        DrawTabMark(dc, Scale.ToX(tab.Position), area.top + 3, area.bottom - 3, tab.Kind);
-    EndPaint(Window, &paint);
+        DrawTabMark(paint.Dc, Scale.ToX(tab.Position), paint.Area.top + 3, paint.Area.bottom - 3, tab.Kind);
 }
 
 } // namespace

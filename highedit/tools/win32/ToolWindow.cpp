@@ -51,3 +51,17 @@ void DrawTabMark(HDC dc, int x, int top, int bottom, unsigned kind)
         Rectangle(dc, x + 2, bottom - 5, x + 4, bottom - 3);
     SelectObject(dc, oldPen);
 }
+
+TToolPaint::TToolPaint(HWND window) : Window(window)
+{
+    Dc = BeginPaint(window, &Paint);
+    GetClientRect(window, &Area);
+    OldFont = SelectObject(Dc, ToolFont());
+    SetBkMode(Dc, TRANSPARENT);
+}
+
+TToolPaint::~TToolPaint()
+{
+    SelectObject(Dc, OldFont);
+    EndPaint(Window, &Paint);
+}

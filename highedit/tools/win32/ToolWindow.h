@@ -5,7 +5,7 @@
 #include <windows.h>
 
 // The window's state object, made at WM_NCCREATE and deleted at
-// WM_NCDESTROY; the procedure gets it with every message.
+// WM_NCDESTROY; it paints the window and handles every other message.
 template <class TState>
 LRESULT CALLBACK ToolWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -21,6 +21,10 @@ LRESULT CALLBACK ToolWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     }
     if (!state)
         return DefWindowProcA(window, msg, wp, lp);
+    if (msg == WM_PAINT) {
+        state->Paint();
+        return 0;
+    }
     return state->Handle(msg, wp, lp);
 }
 
@@ -38,3 +42,20 @@ void DrawBox(HDC dc, RECT box, bool sunken);
 
 // The mark of a tab stop of the kind, standing at x from top to bottom.
 void DrawTabMark(HDC dc, int x, int top, int bottom, unsigned kind);
+
+// A WM_PAINT of a tool window: the client area, the tool font, transparent text.
+class TToolPaint {
+public:
+    explicit TToolPaint(HWND window);
+    ~TToolPaint();
+    TToolPaint(const TToolPaint&) = delete;
+    TToolPaint& operator=(const TToolPaint&) = delete;
+
+    HDC Dc;
+    RECT Area;
+
+private:
+    HWND Window;
+    PAINTSTRUCT Paint;
+    HGDIOBJ OldFont;
+};
