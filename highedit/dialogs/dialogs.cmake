@@ -6,6 +6,7 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/win32/ColorDialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/DocumentDialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/FileDialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/FaceList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/FontDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/KitDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/ParagraphDialog.cpp
@@ -14,4 +15,4 @@ endif()
 kx_library(kx_highedit_dialogs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/Measures.cpp
   WIN32_SOURCES ${_kx_hedialogs_win32}
-  LIBS kx_highedit_control kx_highedit_tools ${KX_WIN32_LIBS})
+  LIBS kx_highedit_control ${KX_WIN32_LIBS})

@@ -71,10 +71,11 @@ enum : UINT {
 };
 enum : WORD { HTR_CLICK = 1, HTR_DBLCLK = 2 };
 
-// Icon bar: the buttons of the character attributes, the alignment, the
-// line spacing, the kind of new tab stops and the font dialog. A button
-// pressed gives its code; the parent reads the new value with the get
-// message and sends it to the control.
+// Icon bar: the lists of faces and sizes, the buttons of the character
+// attributes, the alignment, the line spacing, the kind of new tab stops,
+// the marks of line ends, tabs and spaces, and the font dialog. A choice
+// gives its code; the parent reads the new value with the get message and
+// sends it to the control.
 enum : UINT {
     HIB_SETATTR = WM_USER + 1,      // wParam HEATTR_ bits
     HIB_GETATTR = WM_USER + 2,
@@ -82,12 +83,21 @@ enum : UINT {
     HIB_GETALIGNMENT = WM_USER + 4,
     HIB_SETSPACING = WM_USER + 5,   // wParam HESPACING_
     HIB_GETSPACING = WM_USER + 6,
+    HIB_GETMARKS = WM_USER + 8,     // 1 while the marks are to show, else 0
+    HIB_GETFONT = WM_USER + 12,     // lParam an HECHARFORMAT*: face and size chosen; TRUE
+    HIB_SETFONT = WM_USER + 13,     // wParam 0 screen, 1 printer font; lParam HECHARFORMAT*: face and size shown
+    HIB_SETSIZE = WM_USER + 14,     // wParam the size in quarter points
+    HIB_CLOSELISTS = WM_USER + 15,  // closes the open list (the parent moved)
     HIB_GETTABKIND = WM_USER + 16,  // the HETAB_ kind chosen
+    HIB_ISSCREENFONT = WM_USER + 19, // nonzero unless the face shown is a printer font
 };
 enum : WORD {
     HIB_ATTRCHANGED = 1,
     HIB_ALIGNCHANGED = 2,
     HIB_SPACINGCHANGED = 3,
+    HIB_MARKSCHANGED = 5,
+    HIB_FACECHANGED = 6,
+    HIB_SIZECHANGED = 7,
     HIB_FONTDIALOG = 8,
     HIB_TABKINDCHANGED = 9,
 };

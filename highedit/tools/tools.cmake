@@ -9,5 +9,5 @@ if(WIN32)
       ${CMAKE_CURRENT_LIST_DIR}/win32/TabBar.cpp
       ${CMAKE_CURRENT_LIST_DIR}/win32/ToolsInit.cpp
       ${CMAKE_CURRENT_LIST_DIR}/win32/ToolWindow.cpp
-    LIBS kx_highedit_control ${KX_WIN32_LIBS})
+    LIBS kx_highedit_control kx_highedit_dialogs ${KX_WIN32_LIBS})
 endif()

@@ -1,5 +1,6 @@
 // The character format: face, size, style and colour.
 #include "highedit/dialogs/HEDialogIds.h"
+#include "highedit/dialogs/FaceList.h"
 #include "highedit/dialogs/HEDialogs.h"
 #include "highedit/dialogs/Measures.h"
 #include "highedit/dialogs/win32/KitDialog.h"
@@ -16,18 +17,6 @@ constexpr std::int16_t Bold = 700;
 constexpr std::int16_t Regular = 400;
 // The sample shows at most this height, in pixels, so that it fits.
 constexpr int LargestSample = 28;
-
-// Item data of a face: its character set and its pitch and family.
-int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM combo)
-{
-    HWND list = reinterpret_cast<HWND>(combo);
-    if (font->lfFaceName[0] == '@' ||
-        SendMessageA(list, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(font->lfFaceName)) >= 0)
-        return 1;
-    const auto index = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
-    SendMessageA(list, CB_SETITEMDATA, index, MAKELPARAM(font->lfCharSet, font->lfPitchAndFamily));
-    return 1;
-}
 
 class TFontDialog : public TKitDialog {
 public:
@@ -53,15 +42,9 @@ private:
 
 void TFontDialog::Init()
 {
-    HWND faces = Item(HEID_FACE);
-    HDC screen = GetDC(nullptr);
-    LOGFONTA all{};
-    all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExA(screen, &all, AddFace, reinterpret_cast<LPARAM>(faces), 0);
-    ReleaseDC(nullptr, screen);
+    FillFaceList(Item(HEID_FACE));
     const TLogFont& font = Format.Font;
     SetText(HEID_FACE, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
-    SendMessageA(faces, CB_LIMITTEXT, LF_FACESIZE - 1, 0);
     for (int size : Sizes)
         SendMessageA(Item(HEID_SIZE), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(size).c_str()));
     if (Format.Size)
@@ -121,15 +104,8 @@ bool TFontDialog::Confirm()
         Refuse(HEID_SIZE, "Bitte eine Schriftgr\xF6\xDF" "e von 1 bis 1638 Punkt eingeben.");
         return false;
     }
+    TakeFace(Item(HEID_FACE), face, Format);
     TLogFont& font = Format.Font;
-    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
-    std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
-    const auto known = SendMessageA(Item(HEID_FACE), CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(face.c_str()));
-    if (known >= 0) {
-        const auto data = SendMessageA(Item(HEID_FACE), CB_GETITEMDATA, known, 0);
-        font.lfCharSet = LOBYTE(LOWORD(data));
-        font.lfPitchAndFamily = LOBYTE(HIWORD(data));
-    }
     Format.Size = std::uint16_t(*twips / TwipsPerSizeUnit);
     font.lfWeight = Checked(HEID_BOLD) ? Bold : Regular;
     font.lfItalic = Checked(HEID_ITALIC);

@@ -1,15 +1,19 @@
 // "HEIconBar": buttons for the character attributes, the paragraph's
 // alignment and line spacing, the kind of new tab stops and the font dialog.
+#include "highedit/dialogs/FaceList.h"
+#include "highedit/dialogs/Measures.h"
 #include "highedit/tools/HETools.h"
 #include "highedit/tools/win32/ToolWindow.h"
 
 #include <windowsx.h>
 
+#include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
-enum class TGroup { Attribute, Alignment, Spacing, TabKind, FontDialog };
+enum class TGroup { Attribute, Alignment, Spacing, TabKind, Marks, FontDialog };
 
 struct TButton {
     TGroup Group;
@@ -34,15 +38,23 @@ constexpr TButton Buttons[] = {
     {TGroup::TabKind, HETAB_CENTER, ""},
     {TGroup::TabKind, HETAB_RIGHT, ""},
     {TGroup::TabKind, HETAB_DECIMAL, ""},
+    {TGroup::Marks, 1, "\xB6"},
     {TGroup::FontDialog, 0, "Schrift..."},
 };
-constexpr int ButtonSize = 24;
+constexpr int ButtonSize = 22;
 constexpr int GroupGap = 10;
-constexpr int Top = 4;
+constexpr int Top = 5;
+// The lists of faces and sizes come first.
+enum : int { FaceList = 1, SizeList = 2 };
+constexpr int FaceWidth = 120, SizeWidth = 44, ListHeight = 240;
+constexpr int ButtonsLeft = 4 + FaceWidth + 4 + SizeWidth + GroupGap;
+constexpr int Sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
+constexpr int TwipsPerSizeUnit = 5; // sizes are in quarter points
+constexpr long LargestSize = 16383 * TwipsPerSizeUnit;
 
 RECT ButtonRect(size_t index)
 {
-    int x = 4;
+    int x = ButtonsLeft;
     for (size_t i = 0; i < index; ++i)
         x += ButtonSize + (Buttons[i + 1].Group != Buttons[i].Group ? GroupGap : 0);
     const int width = Buttons[index].Group == TGroup::FontDialog ? 3 * ButtonSize : ButtonSize;
@@ -72,8 +84,15 @@ struct TIconBar {
     unsigned Alignment = 0;
     unsigned Spacing = 0;
     unsigned TabKind = HETAB_LEFT;
+    unsigned Marks = 0;
+    std::string Face;     // as chosen or shown
+    std::uint16_t Size = 0; // quarter points, 0 none
+    bool PrinterFont = false;
 
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    void CreateLists();
+    void ListCommand(int id, int code, HWND list);
+    void ShowFont(const HECHARFORMAT& format);
     bool IsOn(const TButton& button) const;
     void Press(int x, int y);
     void Paint();
@@ -90,6 +109,8 @@ bool TIconBar::IsOn(const TButton& button) const
         return Spacing == button.Value;
     case TGroup::TabKind:
         return TabKind == button.Value;
+    case TGroup::Marks:
+        return Marks != 0;
     case TGroup::FontDialog:
         break;
     }
@@ -121,6 +142,10 @@ void TIconBar::Press(int x, int y)
             TabKind = button.Value;
             code = HIB_TABKINDCHANGED;
             break;
+        case TGroup::Marks:
+            Marks ^= 1;
+            code = HIB_MARKSCHANGED;
+            break;
         case TGroup::FontDialog:
             break;
         }
@@ -150,6 +175,38 @@ LRESULT TIconBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         return Spacing;
     case HIB_GETTABKIND:
         return TabKind;
+    case HIB_GETMARKS:
+        return Marks;
+    case HIB_GETFONT: {
+        auto* format = reinterpret_cast<HECHARFORMAT*>(lp);
+        if (!format)
+            return FALSE;
+        TakeFace(GetDlgItem(Window, FaceList), Face, *format);
+        format->Size = Size;
+        return TRUE;
+    }
+    case HIB_SETFONT:
+        if (!lp)
+            return FALSE;
+        PrinterFont = wp != 0;
+        ShowFont(*reinterpret_cast<const HECHARFORMAT*>(lp));
+        return TRUE;
+    case HIB_SETSIZE:
+        Size = std::uint16_t(wp);
+        SetWindowTextA(GetDlgItem(Window, SizeList), Size ? PointsText(long(Size) * TwipsPerSizeUnit).c_str() : "");
+        return TRUE;
+    case HIB_ISSCREENFONT:
+        return !PrinterFont;
+    case HIB_CLOSELISTS:
+        for (int id : {FaceList, SizeList})
+            SendDlgItemMessageA(Window, id, CB_SHOWDROPDOWN, FALSE, 0);
+        return TRUE;
+    case WM_CREATE:
+        CreateLists();
+        return 0;
+    case WM_COMMAND:
+        ListCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+        return 0;
     case WM_LBUTTONDOWN:
         Press(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
@@ -158,6 +215,54 @@ LRESULT TIconBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
     }
     InvalidateRect(Window, nullptr, TRUE);
     return TRUE;
+}
+
+void TIconBar::CreateLists()
+{
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window, GWLP_HINSTANCE));
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    HWND faces = CreateWindowExA(0, "COMBOBOX", "", style | CBS_SORT, 4, Top, FaceWidth, ListHeight, Window,
+                                 reinterpret_cast<HMENU>(FaceList), instance, nullptr);
+    HWND sizes = CreateWindowExA(0, "COMBOBOX", "", style, 4 + FaceWidth + 4, Top, SizeWidth, ListHeight, Window,
+                                 reinterpret_cast<HMENU>(SizeList), instance, nullptr);
+    for (HWND list : {faces, sizes})
+        SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(ToolFont()), FALSE);
+    FillFaceList(faces);
+    for (int size : Sizes)
+        SendMessageA(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(size).c_str()));
+}
+
+// A face or size picked from its list, or typed and left.
+void TIconBar::ListCommand(int id, int code, HWND list)
+{
+    if (code != CBN_SELCHANGE && code != CBN_KILLFOCUS)
+        return;
+    char text[LF_FACESIZE] = "";
+    if (code == CBN_SELCHANGE) {
+        const auto chosen = SendMessageA(list, CB_GETCURSEL, 0, 0);
+        if (chosen < 0 || SendMessageA(list, CB_GETLBTEXTLEN, chosen, 0) >= LF_FACESIZE)
+            return;
+        SendMessageA(list, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text));
+    } else {
+        GetWindowTextA(list, text, sizeof text);
+    }
+    if (id == FaceList && text[0] && Face != text) {
+        Face = text;
+        NotifyParent(Window, HIB_FACECHANGED);
+    } else if (id == SizeList) {
+        const auto twips = ReadPoints(text, LargestSize);
+        if (!twips || *twips < TwipsPerSizeUnit || std::uint16_t(*twips / TwipsPerSizeUnit) == Size)
+            return;
+        Size = std::uint16_t(*twips / TwipsPerSizeUnit);
+        NotifyParent(Window, HIB_SIZECHANGED);
+    }
+}
+
+void TIconBar::ShowFont(const HECHARFORMAT& format)
+{
+    Face.assign(format.Font.lfFaceName, strnlen(format.Font.lfFaceName, sizeof format.Font.lfFaceName));
+    SetWindowTextA(GetDlgItem(Window, FaceList), Face.c_str());
+    Handle(HIB_SETSIZE, format.Size, 0);
 }
 
 void TIconBar::Paint()

@@ -11,6 +11,7 @@
 
 #include <richedit.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ void ToolRequest(int id, WORD code)
         SendMessageA(Doc.Control, HEM_SETALIGNMENT, SendMessageA(Doc.IconBar, HIB_GETALIGNMENT, 0, 0), 0);
     } else if (id == IconBarId && code == HIB_SPACINGCHANGED) {
         SendMessageA(Doc.Control, HEM_SETLINESPACING, SendMessageA(Doc.IconBar, HIB_GETSPACING, 0, 0), 0);
+    } else if (id == IconBarId && (code == HIB_FACECHANGED || code == HIB_SIZECHANGED)) {
+        HECHARFORMAT format{};
+        SendMessageA(Doc.IconBar, HIB_GETFONT, 0, reinterpret_cast<LPARAM>(&format));
+        const WPARAM part = code == HIB_FACECHANGED ? HECF_FACE : HECF_SIZE;
+        const WPARAM printer = SendMessageA(Doc.IconBar, HIB_ISSCREENFONT, 0, 0) ? 0 : HECF_PRINTERFONT;
+        SendMessageA(Doc.Control, HEM_SETCHARFORMAT, part | printer, reinterpret_cast<LPARAM>(&format));
     } else if (id == IconBarId && code == HIB_TABKINDCHANGED) {
         SendMessageA(Doc.TabBar, HTT_SETKIND, SendMessageA(Doc.IconBar, HIB_GETTABKIND, 0, 0), 0);
     }
@@ -116,7 +123,7 @@ protected:
         RegisterClassA(&windowClass);
         Doc = {};
         Doc.Window = CreateWindowExA(0, windowClass.lpszClassName, "unbenannt", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20,
-                                     20, 640, 420, nullptr, nullptr, instance, nullptr);
+                                     20, 720, 420, nullptr, nullptr, instance, nullptr);
         RECT area;
         GetClientRect(Doc.Window, &area);
         Doc.IconBar = Child(HEIconBarClassName, WS_CLIPSIBLINGS, IconBarId, 0, 0, area.right, 32);
@@ -199,6 +206,15 @@ protected:
     HWND editor = nullptr;
 };
 
+// The middle of the icon bar's button as the user sees it: after the face
+// and size lists, in groups of attributes (0-3), alignment (4-7), spacing
+// (8-10), tab kinds (11-14), marks (15) and the font dialog (16, wider).
+int ButtonX(int index)
+{
+    const int gaps = (index >= 4) + (index >= 8) + (index >= 11) + (index >= 15) + (index >= 16);
+    return 182 + index * 22 + gaps * 10 + (index == 16 ? 33 : 11);
+}
+
 // A quarter centimetre, the marks a click lands on.
 constexpr long Mark = 142;
 constexpr long Centimetre = 567;
@@ -211,8 +227,7 @@ TEST_F(ToolWindows, ATabSetOnTheBarWithTheMouseIsATabOfTheCaretsParagraph)
         std::uint32_t Kind;
     };
     // The icon bar's tab-kind buttons: left, centred, right, decimal.
-    const int kindButtonX[] = {4 + 11 * 24 + 30 + 12, 4 + 12 * 24 + 30 + 12, 4 + 13 * 24 + 30 + 12,
-                               4 + 14 * 24 + 30 + 12};
+    const int kindButtonX[] = {ButtonX(11), ButtonX(12), ButtonX(13), ButtonX(14)};
     const Case cases[] = {
         {2 * Centimetre, -1, HETAB_LEFT},
         {5 * Centimetre, 2, HETAB_RIGHT},
@@ -281,10 +296,10 @@ TEST_F(ToolWindows, TheIconBarsButtonsSendTheirCommandsToTheControl)
 {
     SendMessageA(editor, EM_SETSEL, 0, 4);
     // Bold, then italic; centred; double spacing.
-    Click(Doc.IconBar, 4 + 12, 16);
-    Click(Doc.IconBar, 4 + 24 + 12, 16);
-    Click(Doc.IconBar, 4 + 5 * 24 + 10 + 12, 16);
-    Click(Doc.IconBar, 4 + 10 * 24 + 20 + 12, 16);
+    Click(Doc.IconBar, ButtonX(0), 16);
+    Click(Doc.IconBar, ButtonX(1), 16);
+    Click(Doc.IconBar, ButtonX(5), 16);
+    Click(Doc.IconBar, ButtonX(10), 16);
     const std::vector<std::pair<int, WORD>> expected = {{IconBarId, HIB_ATTRCHANGED},
                                                         {IconBarId, HIB_ATTRCHANGED},
                                                         {IconBarId, HIB_ALIGNCHANGED},
@@ -304,10 +319,58 @@ TEST_F(ToolWindows, TheIconBarsButtonsSendTheirCommandsToTheControl)
 
     // The font button asks for the dialog; the ruler for the paragraph's.
     Doc.Requests.clear();
-    Click(Doc.IconBar, 4 + 15 * 24 + 40 + 20, 16);
+    Click(Doc.IconBar, ButtonX(16), 16);
     Click(Doc.Ruler, 100, 8);
-    const std::vector<std::pair<int, WORD>> asked = {{IconBarId, HIB_FONTDIALOG}, {RulerId, HTR_CLICK}};
+    Click(Doc.IconBar, ButtonX(15), 16);
+    const std::vector<std::pair<int, WORD>> asked = {
+        {IconBarId, HIB_FONTDIALOG}, {RulerId, HTR_CLICK}, {IconBarId, HIB_MARKSCHANGED}};
     EXPECT_EQ(Doc.Requests, asked);
+    EXPECT_EQ(SendMessageA(Doc.IconBar, HIB_GETMARKS, 0, 0), 1);
+}
+
+TEST_F(ToolWindows, TheIconBarsListsGiveTheSelectionItsFaceAndSize)
+{
+    HWND faces = FindWindowExA(Doc.IconBar, nullptr, "ComboBox", nullptr);
+    HWND sizes = FindWindowExA(Doc.IconBar, faces, "ComboBox", nullptr);
+    ASSERT_TRUE(faces && sizes);
+    ASSERT_GT(SendMessageA(faces, CB_GETCOUNT, 0, 0), 1);
+    char face[LF_FACESIZE] = "";
+    SendMessageA(faces, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(face));
+
+    SendMessageA(editor, EM_SETSEL, 0, 4);
+    SendMessageA(faces, CB_SETCURSEL, 1, 0);
+    SendMessageA(Doc.IconBar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(faces), CBN_SELCHANGE), reinterpret_cast<LPARAM>(faces));
+    HWND sizeEdit = FindWindowExA(sizes, nullptr, "Edit", nullptr);
+    SetFocus(sizeEdit ? sizeEdit : sizes);
+    SetWindowTextA(sizes, "14");
+    SetFocus(Doc.Control);
+    Pump();
+    const std::vector<std::pair<int, WORD>> expected = {{IconBarId, HIB_FACECHANGED}, {IconBarId, HIB_SIZECHANGED}};
+    EXPECT_EQ(Doc.Requests, expected);
+
+    SendMessageA(editor, EM_SETSEL, 0, 4);
+    CHARFORMAT2A format{};
+    format.cbSize = sizeof format;
+    SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    EXPECT_STREQ(format.szFaceName, face);
+    EXPECT_EQ(format.yHeight, 14 * 20);
+    SendMessageA(editor, EM_SETSEL, 6, 8);
+    SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    EXPECT_NE(format.yHeight, 14 * 20) << "the text outside the selection keeps its size";
+
+    // What the control reports shows in the lists.
+    HECHARFORMAT shown{};
+    std::strcpy(shown.Font.lfFaceName, face);
+    shown.Size = 10 * 4 + 2;
+    SendMessageA(Doc.IconBar, HIB_SETFONT, 0, reinterpret_cast<LPARAM>(&shown));
+    char text[LF_FACESIZE] = "";
+    GetWindowTextA(sizes, text, sizeof text);
+    EXPECT_STREQ(text, "10,5");
+    GetWindowTextA(faces, text, sizeof text);
+    EXPECT_STREQ(text, face);
+    RedrawWindow(Doc.IconBar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    SaveWindowShot(Doc.IconBar, "highedit_iconbar_lists");
 }
 
 } // namespace
