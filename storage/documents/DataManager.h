@@ -27,7 +27,9 @@
 //  2. A write that fails leaves the file as it was before it (the record is
 //     cut off again), and the operation reports false.
 //  3. Reorganize builds the new data and index files beside the old ones
-//     and takes them over only when every record went across.
+//     and takes them over only when every record went across. Until then
+//     nothing reads them, so the new index may learn of a record whose
+//     block of records has not gone out yet: a failure discards both.
 #pragma once
 
 #include "storage/documents/Background.h"
@@ -44,6 +46,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 using KLXSortIndex = BTREE<KLXSortStruct>;
 
@@ -225,6 +228,17 @@ private:
         std::int32_t damaged = 0;  // records left behind, or carried without their picture
     };
     bool LostPicture(const KLXRecordHead& head, int i);
+    // The record at at of the records before end: as HeadAt, with where
+    // the next one starts; false too when it does not end after at and by
+    // end.
+    bool RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
+                  std::int64_t& next);
+    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+                          std::int32_t& damaged);
+    bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
+                     KLXSortIndex& index, ReorganizeCounts& counts);
+    bool CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch, TFile& to,
+                          KLXSortIndex& index, ReorganizeCounts& counts);
     bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                      ReorganizeCounts& counts);
     // Appends the current values to the new file through batch, a write

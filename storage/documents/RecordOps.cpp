@@ -8,9 +8,12 @@
 #include "storage/utils/Host.h"
 #include "storage/utils/ResString.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 #include <fcntl.h>
 
 #ifdef _WIN32
@@ -428,47 +431,129 @@ bool TKLXFileDataManager::LostPicture(const KLXRecordHead& head, int i)
     return data_->Seek(at) && data_->Read(&flag, 1) == 1 && flag == 1;
 }
 
+bool TKLXFileDataManager::RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
+                                   std::int64_t& next)
+{
+    if (!HeadAt(at, head, bytes))
+        return false;
+    // A record must end after it starts and inside the old file.
+    next = head.ValueStart + head.ValueLength();
+    return next > at && next <= end;
+}
+
+// The starts of the live records between start and end, in file order,
+// and how many records carry a deleted flag other than 0 and 1 (damaged);
+// false when a record there cannot be read (the copy in file order then
+// meets it) or the list cannot be held.
+bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+                                           std::int32_t& damaged)
+{
+    try {
+        for (std::int64_t at = start, next = 0; at < end; at = next) {
+            KLXRecordHead head;
+            const std::uint8_t* bytes = nullptr;
+            if (!RecordAt(at, end, head, bytes, next))
+                return false;
+            if (head.Deleted == 0)
+                starts.push_back(std::int32_t(at));
+            damaged += head.Deleted > 1 ? 1 : 0;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Carries the live record just read across to the new file; one whose
+// values cannot be read is counted as damaged and stays behind. False when
+// the new file could not take it.
+bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch,
+                                      TFile& to, KLXSortIndex& index, ReorganizeCounts& counts)
+{
+    if (!ReadValues(*data_, head, bytes, Values)) {
+        ++counts.damaged;
+        return true;
+    }
+    bool whole = true;
+    for (int i = 0; i < head.FieldCount; ++i)
+        whole = !LostPicture(head, i) && whole;
+    counts.damaged += whole ? 0 : 1;
+    // A record of the previous version brings 32 values; the rest are empty.
+    for (int i = 0; i < KLXFieldCount; ++i)
+        if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
+            Values[i].Clear();
+    if (!AppendToBatch(batch, to, index))
+        return false;
+    ++counts.carried;
+    return true;
+}
+
+// The live records at starts (from LiveRecordStarts), those the old index
+// reaches first, in its order: the new index then grows at its end, which
+// touches few of its nodes. Then the others, in file order. Only starts the
+// file itself gives count, each once; the first element that cannot be
+// read ends the index's part.
+bool TKLXFileDataManager::CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch,
+                                           TFile& to, KLXSortIndex& index, ReorganizeCounts& counts)
+{
+    std::vector<bool> carried(starts.size(), false);
+    const auto carry = [&](std::size_t k) {
+        KLXRecordHead head;
+        const std::uint8_t* bytes = nullptr;
+        carried[k] = true;
+        return !HeadAt(starts[k], head, bytes) || CarryRecord(head, bytes, batch, to, index, counts);
+    };
+    TProgressSteps progress;
+    const std::int32_t count = index_->Count();
+    for (std::int32_t position = 0; position < count; ++position) {
+        KLXSortStruct element;
+        if (!index_->Read(position, element))
+            break;
+        const auto found = std::lower_bound(starts.begin(), starts.end(), element.filePos);
+        const std::size_t k = std::size_t(found - starts.begin());
+        if (found != starts.end() && *found == element.filePos && !carried[k] && !carry(k))
+            return false;
+        progress.Show(position, count);
+    }
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        if (!carried[k] && !carry(k))
+            return false;
+    return true;
+}
+
 // The new file is no one's until Reorganize takes it over whole, so its
 // records go out in blocks of many: through a second block of the record
-// buffer's size, emptied whenever it is half full.
+// buffer's size, emptied whenever it is half full. Which records go across
+// is decided by the file alone; where the old index can be trusted, they go
+// in its order (CopyInIndexOrder).
 bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                                       ReorganizeCounts& counts)
 {
     TReadWriteCache batch(Head.Header.BufferSize);
     batch.SetWriteBehind(RecordBuffer.WriteBehind());
-    TProgressSteps progress;
     to.ClearError();
     if (!to.Seek(0, TFile::End))
         return false;
     batch.BeginWrite(&to);
-    for (std::int64_t at = start; at < end;) {
+    std::vector<std::int32_t> starts;
+    std::int32_t damaged = 0;
+    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, starts, damaged)) {
+        counts.damaged += damaged;
+        return CopyInIndexOrder(starts, batch, to, index, counts) && batch.EndWrite() && !to.Error();
+    }
+    TProgressSteps progress;
+    for (std::int64_t at = start, next = 0; at < end; at = next) {
         KLXRecordHead head;
         const std::uint8_t* bytes = nullptr;
-        if (!HeadAt(at, head, bytes))
-            return false;
-        // A record must end after it starts and inside the old file.
-        const std::int64_t next = head.ValueStart + head.ValueLength();
-        if (next <= at || next > end)
+        if (!RecordAt(at, end, head, bytes, next))
             return false;
         // A deleted flag other than 0 and 1, or values that cannot be read:
         // the record is damaged and stays behind.
-        if (head.Deleted > 1 || (head.Deleted == 0 && !ReadValues(*data_, head, bytes, Values))) {
+        if (head.Deleted > 1)
             ++counts.damaged;
-        } else if (head.Deleted == 0) {
-            bool whole = true;
-            for (int i = 0; i < head.FieldCount; ++i)
-                whole = !LostPicture(head, i) && whole;
-            counts.damaged += whole ? 0 : 1;
-            // A record of the previous version brings 32 values; the rest are empty.
-            for (int i = 0; i < KLXFieldCount; ++i)
-                if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
-                    Values[i].Clear();
-            if (!AppendToBatch(batch, to, index))
-                return false;
-            ++counts.carried;
-        }
-        at = next;
-        progress.Show(at - start, end - start);
+        else if (head.Deleted == 0 && !CarryRecord(head, bytes, batch, to, index, counts))
+            return false;
+        progress.Show(next - start, end - start);
     }
     return batch.EndWrite() && !to.Error();
 }

@@ -3,7 +3,9 @@
 // and saving the document, reading every record in index order, updating
 // and deleting 10,000 records, and reorganising. Each step is one
 // benchmark on the document the step before left on disk; the counters
-// give records per second and the process's peak memory so far.
+// give records per second and the process's peak resident memory so far,
+// which counts the pages of the data work copy that records were read
+// through (its mapped view).
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 

@@ -3,6 +3,8 @@
 // reorganising.
 #include "support.h"
 
+#include <functional>
+
 using namespace documents_test;
 
 namespace {
@@ -34,6 +36,18 @@ protected:
         return e.filePos;
     }
     Bytes WorkCopy() { return ReadBytes(m.Path(TKLXFileDataManager::DataWorkPath).str()); }
+    // Opens r on a new document and appends records of these names.
+    static void Fill(TKLXFileDataManager& r, const std::vector<std::string>& names)
+    {
+        ASSERT_TRUE(r.Open(nullptr));
+        SetUpAllTypes(r, "");
+        r.Head.Layouts[FieldList].Type = FieldText;
+        for (const std::string& n : names) {
+            SetValues(r, Person{n, "", "", "", "", "", "", ""});
+            std::int32_t p;
+            ASSERT_TRUE(r.AppendRecord(p, false));
+        }
+    }
 
     Scratch scratch;
     RecordingHost host;
@@ -208,7 +222,7 @@ TEST_F(Records, ReorganizingDropsDeletedRecords)
 {
     struct Case {
         const char* what;
-        std::vector<const char*> names;
+        std::vector<std::string> names;
         std::vector<int> deleted;  // positions, deleted from the last down
         std::vector<std::string> left;
     } cases[] = {
@@ -220,14 +234,7 @@ TEST_F(Records, ReorganizingDropsDeletedRecords)
         SCOPED_TRACE(c.what);
         TestOwner o(scratch.Path("Reorg.KLX").c_str());
         TKLXFileDataManager r(&o);
-        ASSERT_TRUE(r.Open(nullptr));
-        SetUpAllTypes(r, "");
-        r.Head.Layouts[FieldList].Type = FieldText;
-        for (const char* n : c.names) {
-            SetValues(r, Person{n, "", "", "", "", "", "", ""});
-            std::int32_t p;
-            ASSERT_TRUE(r.AppendRecord(p, false));
-        }
+        Fill(r, c.names);
         for (int p : c.deleted)
             ASSERT_TRUE(r.DeleteRecord(p));
         ASSERT_TRUE(r.Reorganize());
@@ -358,6 +365,49 @@ TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
     for (std::size_t i = 0; i < people.size(); ++i) {
         ASSERT_TRUE(m.ReadRecord(std::int32_t(i), false)) << i;
         ExpectValues(m, people[i]);
+    }
+}
+
+// Reorganising takes the old index's order where it can, but which records
+// go across is the file's to say: each live record exactly once, whatever
+// the elements point at.
+TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KLXSortIndex&, const std::vector<std::int32_t>&)> change;
+    } cases[] = {
+        {"an element lost", [](KLXSortIndex& index, const auto&) { ASSERT_TRUE(index.Remove(2, nullptr)); }},
+        {"an element inside a record",
+         [](KLXSortIndex& index, const auto& offsets) {
+             KLXSortStruct e;
+             ASSERT_TRUE(index.Read(0, e));
+             e.filePos = offsets[0] + 10;
+             ASSERT_TRUE(index.Replace(0, e));
+         }},
+        {"two elements on one record",
+         [](KLXSortIndex& index, const auto& offsets) {
+             KLXSortStruct e;
+             ASSERT_TRUE(index.Read(3, e));
+             e.filePos = offsets[1];
+             ASSERT_TRUE(index.Replace(3, e));
+         }},
+    };
+    const std::vector<std::string> names = {"Emil", "Anton", "Dora", "Berta", "Cäsar"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestOwner o(scratch.Path("Reorg.KLX").c_str());
+        TKLXFileDataManager r(&o);
+        Fill(r, names);
+        std::vector<std::int32_t> offsets;
+        for (std::int32_t p = 0; p < r.RecordCount(); ++p) {
+            KLXSortStruct e;
+            ASSERT_TRUE(r.Index()->Read(p, e));
+            offsets.push_back(e.filePos);
+        }
+        c.change(*r.Index(), offsets);
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(NamesInOrder(r), (std::vector<std::string>{"Anton", "Berta", "Cäsar", "Dora", "Emil"}));
     }
 }
 
