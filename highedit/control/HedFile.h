@@ -1,35 +1,77 @@
-// The control's own document form (.HED): an RTF document inside a small
-// header of ours, so that a .HED file is told from any other file and a
-// later form can be told from this one.
+// The control's own document form (.HED): everything the control shows,
+// so that a .HED file is told from any other file and a later form can be
+// told from this one. The text with its character and paragraph formats and
+// tables is RTF as the rich-text edit control writes it; what RTF does not
+// carry for it follows in sections.
 //
 //   offset  size  meaning
 //   0       4     signature "HED" 0x1A
-//   4       2     u16 version: 1
-//   6       4     u32 length of the body in bytes
-//   10      ...   the body: the document as RTF, "{\rtf" first; the file
-//                 ends where the body ends
+//   4       2     u16 version: 2 (1: the RTF body alone, read still)
+//   6       4     u32 length of the RTF body in bytes
+//   10      ...   the body: the document as RTF, "{\rtf" first
+//   ...     ...   version 2: sections up to the file's end, each
+//                   0  u16 kind (HedSection)
+//                   2  u32 length n of its content
+//                   6  n   content
+//                 a kind this version does not know is skipped; the last
+//                 is the end, kind 0 and empty, so that a file cut between
+//                 two sections is told from a whole one
 //
-// Numbers are little-endian.
+// Section "fields": the input fields, defined and placed
+//   0  u16 count of definitions, each:
+//        u16 id, u16 flags, u16 name length, name, u32 text length, text
+//   .. u32 count of places in the text, each:
+//        u32 first character, u32 length, u16 id (a defined one)
+// Section "header" and "footer": the page's header and footer as RTF.
+//
+// Numbers are little-endian; texts ANSI without a NUL.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr std::size_t HedHeaderSize = 10;
-constexpr std::uint16_t HedVersion = 1;
+constexpr std::uint16_t HedVersion = 2;
+constexpr std::uint16_t HedFirstVersion = 1;
 
 enum class HedCheck {
     Ok,
-    NotHed,       // no signature, or the length disagrees with the file's
+    NotHed,       // no signature, or the lengths disagree with the file's
     WrongVersion, // a version this control does not read
 };
 
 // Checks the header against the size of the whole file; the body starts at
-// HedHeaderSize and fills the rest of the file when the answer is Ok.
-HedCheck CheckHedHeader(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize);
+// HedHeaderSize and is bodyLength long when the answer is Ok. The sections
+// fill the rest.
+HedCheck CheckHedHeader(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                        std::uint32_t* bodyLength = nullptr);
 
 // The header of a document whose RTF body is bodyLength bytes long.
 void MakeHedHeader(std::uint8_t (&head)[HedHeaderSize], std::uint32_t bodyLength);
+
+enum class HedSection : std::uint16_t { End = 0, Fields = 1, Header = 2, Footer = 3 };
+
+struct THedField {
+    std::uint16_t Id = 0, Flags = 0;
+    std::string Name, Text;
+};
+struct THedPlace {
+    std::uint32_t Start = 0, Length = 0;
+    std::uint16_t Id = 0;
+};
+// What follows the body.
+struct THedExtras {
+    std::vector<THedField> Fields;
+    std::vector<THedPlace> Places;
+    std::string Header, Footer; // RTF, empty when the pages have none
+};
+
+// False when the sections do not fit together or a place names a field not
+// defined; extras is then left as it may be, for nothing to use.
+bool ReadHedSections(const std::uint8_t* bytes, std::size_t size, THedExtras& extras);
+std::string WriteHedSections(const THedExtras& extras);
 
 // Whether the bytes start as an RTF document does.
 bool StartsAsRtf(const char* bytes, std::size_t size);

@@ -104,6 +104,7 @@ enum : WORD {
     HEN_OUTOFMEMORY = 5,  // the document could not be kept to restore it
     HEN_PARAGRAPHCHANGED = 20, // the caret is in a paragraph of another alignment
     HEN_DBLCLK = 22,      // a double click in the text
+    HEN_FIELDDBLCLK = 34, // a double click on an input field
     HEN_INSERTKEY = 29,   // the Insert key was pressed (the parent switches overwriting)
     HEN_LINESPACINGCHANGED = 42, // the caret is in a paragraph of another line spacing
     HEN_CHARATTRCHANGED = 43, // the caret is in text of other attributes or colour
@@ -230,4 +231,38 @@ enum : UINT {
     HEM_SETOVERWRITE = WM_USER + 206, // wParam 1: typing overwrites
     HEM_GETOPTIONS = WM_USER + 75,    // 1 while typing overwrites, else 0
     HEM_SETBKCOLOR = WM_USER + 331,   // lParam the text area's COLORREF; TRUE
+};
+
+// Input fields: named places in the text whose text the program fills in
+// (a form letter's fields). A field is defined once by its id (0 to 255)
+// and may stand in the text many times; each place shows the field's text,
+// or its name while it has none, and is edited only through the messages.
+// .HED documents keep them.
+enum : WORD {
+    HEFIELD_ALIGNMASK = 0x0003, // 0 left, 1 right
+    HEFIELD_EDITABLE = 0x0004,
+    HEFIELD_WIDTHCHOICE = 0x0008, // the fixed-width bit may be changed
+    HEFIELD_VISIBLE = 0x0020,
+    HEFIELD_REMOVELINE = 0x0040,
+    HEFIELD_FIXEDWIDTH = 0x0080,
+    HEFIELD_MULTILINE = 0x0100,
+};
+
+enum : UINT {
+    // wParam id, lParam the name: defines the field (or renames it); TRUE.
+    HEM_DEFINEFIELD = WM_USER + 300,
+    // wParam id + flags x 256 (the flags' low byte), lParam the name: the
+    // field, defined by it when it is not yet, at the caret; TRUE.
+    HEM_INSERTFIELD = WM_USER + 114,
+    // wParam id, lParam the text: every place of the field shows it; TRUE
+    // when the field is defined.
+    HEM_SETFIELDTEXT = WM_USER + 41,
+    // The flags of the field at the caret, 0 when the caret is in none.
+    HEM_GETFIELDFLAGS = WM_USER + 80,
+    // wParam flags: for the field at the caret; TRUE when there is one.
+    HEM_SETFIELDFLAGS = WM_USER + 216,
+    // wParam id: the field's text, NUL-terminated, valid until
+    // HEM_UNLOCKFIELDTEXT with the same id; 0 when it is not defined.
+    HEM_LOCKFIELDTEXT = WM_USER + 135,
+    HEM_UNLOCKFIELDTEXT = WM_USER + 240,
 };

@@ -3,8 +3,18 @@
 
 #include "highedit/control/HighEdit.h"
 
+#include <richedit.h>
+
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+
+struct TFieldDefinition {
+    std::string Name, Text;
+    WORD Flags = HEFIELD_VISIBLE | HEFIELD_EDITABLE | HEFIELD_WIDTHCHOICE;
+    std::string Locked; // the text handed out by HEM_LOCKFIELDTEXT
+};
 
 // One per "HighEdit" window, kept in its window bytes.
 struct THighEditControl {
@@ -13,6 +23,9 @@ struct THighEditControl {
     std::string FileName;    // the file last loaded or saved; empty for a new document
     bool PassingClick = false; // a click on its way from the control to the editor
     bool RedrawSuspended = false; // by HEM_SETREDRAW
+    std::map<std::uint16_t, TFieldDefinition> Fields; // by id
+    bool Quiet = false;        // the control moves the selection for itself
+    bool EditingFields = false; // the control changes the text of fields
     bool WordWrap = true;
     bool Overwrite = false;
     // The format at the caret as last reported to the parent.
@@ -45,3 +58,31 @@ BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* format);
 std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleParagraphMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleEditingMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
+std::optional<LRESULT> HandleFieldMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
+
+struct THedExtras;
+// The fields and their places in the text, and back: places counted from
+// offset (where an inserted document starts).
+void CollectFields(THighEditControl& control, THedExtras& extras);
+void PlaceFields(THighEditControl& control, const THedExtras& extras, LONG offset);
+// The id of the field at the character, or -1.
+int FieldAt(THighEditControl& control, LONG at);
+// Whether the input message would change the text of a field.
+bool TouchesField(THighEditControl& control, UINT msg, WPARAM wp);
+
+// While it lives, the control moves the selection without a word to the
+// parent or a change on screen, and puts it back at the end.
+class TQuietSelection {
+public:
+    explicit TQuietSelection(THighEditControl& control);
+    ~TQuietSelection();
+    TQuietSelection(const TQuietSelection&) = delete;
+    TQuietSelection& operator=(const TQuietSelection&) = delete;
+
+private:
+    THighEditControl& control_;
+    CHARRANGE selection_{};
+    CHARFORMAT2A typing_{}; // the format typing at an empty selection takes
+    POINT scroll_{};
+    bool wasQuiet_;
+};

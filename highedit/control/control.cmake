@@ -8,6 +8,7 @@ kx_library(kx_highedit_control
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditEditing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFields.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditParagraph.cpp
     ${CMAKE_CURRENT_LIST_DIR}/win32/HighEditPrint.cpp

@@ -38,6 +38,15 @@ void OverwriteNext(HWND editor, WCHAR typed)
     SendMessageA(editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
+// The user's own changes of the text, which may not touch input fields (the
+// editor's protected text is not kept from the user here).
+bool IsUserEdit(UINT msg, WPARAM wp)
+{
+    if (msg == WM_KEYDOWN)
+        return wp == VK_BACK || wp == VK_DELETE;
+    return msg == WM_CHAR || msg == WM_PASTE || msg == WM_CUT || msg == WM_CLEAR;
+}
+
 // Left clicks in the text go to the control window first, so that a window
 // subclassing the control sees them; the control passes them back.
 LRESULT CALLBACK EditorClicks(HWND editor, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data)
@@ -51,6 +60,10 @@ LRESULT CALLBACK EditorClicks(HWND editor, UINT msg, WPARAM wp, LPARAM lp, UINT_
     // The parent decides on overwriting: it answers with HEM_SETOVERWRITE.
     if (msg == WM_KEYDOWN && wp == VK_INSERT) {
         Notify(*control, HEN_INSERTKEY);
+        return 0;
+    }
+    if (IsUserEdit(msg, wp) && TouchesField(*control, msg, wp)) {
+        MessageBeep(MB_OK);
         return 0;
     }
     if (msg == WM_CHAR && control->Overwrite)
@@ -67,8 +80,11 @@ LRESULT PassClickToEditor(THighEditControl& control, UINT msg, WPARAM wp, LPARAM
     control.PassingClick = true;
     const LRESULT result = SendMessageA(control.Editor, msg, wp, MAKELPARAM(at.x, at.y));
     control.PassingClick = false;
-    if (msg == WM_LBUTTONDBLCLK)
-        Notify(control, HEN_DBLCLK);
+    if (msg == WM_LBUTTONDBLCLK) {
+        POINTL point{at.x, at.y};
+        const auto clicked = LONG(SendMessageA(control.Editor, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point)));
+        Notify(control, FieldAt(control, clicked) >= 0 ? HEN_FIELDDBLCLK : HEN_DBLCLK);
+    }
     return result;
 }
 
@@ -85,6 +101,8 @@ void ReportCaret(THighEditControl& control)
         last = now;
         Notify(control, code);
     };
+    if (control.Quiet)
+        return;
     THighEditControl::TReported& told = control.Reported;
     Notify(control, HEN_CARETMOVED);
     report(told.Attributes, ask(HEM_GETCHARATTR), HEN_CHARATTRCHANGED);
@@ -98,6 +116,13 @@ void ReportCaret(THighEditControl& control)
     HETABS tabs{};
     ask(HEM_GETTABS, 0, reinterpret_cast<LPARAM>(&tabs));
     report(told.Tabs, std::string(reinterpret_cast<const char*>(&tabs), sizeof tabs), HEN_TABSCHANGED);
+}
+
+LRESULT EditorNotice(THighEditControl& control, const NMHDR& notice)
+{
+    if (notice.code == EN_SELCHANGE)
+        ReportCaret(control);
+    return 0;
 }
 
 // A new document: the parent hears of it and of the format at its caret.
@@ -173,7 +198,7 @@ BOOL Load(THighEditControl& control, const char* path, TDocumentForm form)
 // since their numbers overlap.
 LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
-    for (auto group : {HandleCharMessage, HandleParagraphMessage, HandleEditingMessage})
+    for (auto group : {HandleCharMessage, HandleParagraphMessage, HandleEditingMessage, HandleFieldMessage})
         if (const std::optional<LRESULT> answer = group(control, msg, wp, lp))
             return *answer;
     switch (msg) {
@@ -204,6 +229,7 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
     case HEM_NEWDOCUMENT:
         ClearDocument(control);
         control.FileName.clear();
+        control.Fields.clear();
         StartDocument(control);
         return TRUE;
     case HEM_SELECTALL:
@@ -217,9 +243,7 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
     case HEM_PRINT:
         return PrintDocument(control);
     case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(lp)->code == EN_SELCHANGE)
-            ReportCaret(control);
-        return 0;
+        return EditorNotice(control, *reinterpret_cast<const NMHDR*>(lp));
     case WM_SIZE:
         MoveWindow(control.Editor, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;

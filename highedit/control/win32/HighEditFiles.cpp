@@ -21,6 +21,7 @@ struct TFileSource {
     std::uint64_t Remaining = 0;
     TDocumentForm Form = TDocumentForm::Rtf;
     TRtfGroups Groups;
+    THedExtras Extras; // of a .HED document
 };
 
 DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* got)
@@ -54,6 +55,21 @@ UINT StreamFormat(TDocumentForm form)
     return IsText(form) ? SF_TEXT : SF_RTF;
 }
 
+// The sections behind the body of a .HED document, read before the body
+// so that a damaged one changes nothing; a failure's code, or 0.
+WORD ReadSections(TFileSource& source, std::uint32_t body)
+{
+    const std::uint64_t size = source.Remaining - HedHeaderSize - body;
+    if (size > SIZE_MAX)
+        return HEN_OUTOFMEMORY;
+    std::string bytes(std::size_t(size), '\0');
+    if (!source.File.Seek(std::int64_t(HedHeaderSize + body)) || source.File.Read(bytes.data(), bytes.size()) != bytes.size()
+        || !source.File.Seek(std::int64_t(HedHeaderSize)))
+        return HEN_READERROR;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return ReadHedSections(data, bytes.size(), source.Extras) ? 0 : HEN_NOTHEDFILE;
+}
+
 // Opens the file and positions it at the document's first byte; a failure's
 // notification code, or 0.
 WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
@@ -68,7 +84,8 @@ WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
     if (form == TDocumentForm::Hed) {
         std::uint8_t head[HedHeaderSize] = {};
         const std::size_t got = source.File.Read(head, sizeof head);
-        switch (CheckHedHeader(head, got, source.Remaining)) {
+        std::uint32_t body = 0;
+        switch (CheckHedHeader(head, got, source.Remaining, &body)) {
         case HedCheck::NotHed:
             return HEN_NOTHEDFILE;
         case HedCheck::WrongVersion:
@@ -76,7 +93,9 @@ WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
         case HedCheck::Ok:
             break;
         }
-        source.Remaining -= HedHeaderSize;
+        if (const WORD failure = ReadSections(source, body))
+            return failure;
+        source.Remaining = body;
     }
     if (IsText(form))
         return 0;
@@ -91,10 +110,10 @@ WORD OpenDocument(const char* path, TDocumentForm form, TFileSource& source)
 }
 
 // The document in the form asked for.
-bool StreamOut(HWND editor, TDocumentForm form, std::string& bytes)
+bool StreamOut(THighEditControl& control, TDocumentForm form, std::string& bytes)
 {
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&bytes), 0, WriteSink};
-    SendMessageA(editor, EM_STREAMOUT, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
+    SendMessageA(control.Editor, EM_STREAMOUT, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
     if (stream.dwError != 0)
         return false;
     if (form == TDocumentForm::OemText)
@@ -106,6 +125,9 @@ bool StreamOut(HWND editor, TDocumentForm form, std::string& bytes)
     std::uint8_t head[HedHeaderSize];
     MakeHedHeader(head, static_cast<std::uint32_t>(bytes.size()));
     bytes.insert(0, reinterpret_cast<const char*>(head), sizeof head);
+    THedExtras extras;
+    CollectFields(control, extras);
+    bytes += WriteHedSections(extras);
     return true;
 }
 
@@ -163,10 +185,12 @@ BOOL ReadDocument(THighEditControl& control, const char* path, TDocumentForm for
         return FALSE;
     }
     std::string before;
-    if (!StreamOut(control.Editor, TDocumentForm::Rtf, before)) {
+    if (!StreamOut(control, TDocumentForm::Rtf, before)) {
         Notify(control, HEN_OUTOFMEMORY);
         return FALSE;
     }
+    THedExtras fields;
+    CollectFields(control, fields);
     CHARRANGE selection{};
     SendMessageA(control.Editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     const BOOL modified = BOOL(SendMessageA(control.Editor, EM_GETMODIFY, 0, 0));
@@ -176,11 +200,16 @@ BOOL ReadDocument(THighEditControl& control, const char* path, TDocumentForm for
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadSource};
     SendMessageA(control.Editor, EM_STREAMIN, StreamFormat(form) | where, reinterpret_cast<LPARAM>(&stream));
     const bool whole = IsText(form) || source.Groups.Whole();
-    if (stream.dwError == 0 && source.Remaining == 0 && whole)
+    if (stream.dwError == 0 && source.Remaining == 0 && whole) {
+        if (where == 0)
+            control.Fields.clear();
+        PlaceFields(control, source.Extras, where == 0 ? 0 : selection.cpMin);
         return TRUE;
+    }
     TStringSource old{before};
     EDITSTREAM back{reinterpret_cast<DWORD_PTR>(&old), 0, ReadString};
     SendMessageA(control.Editor, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&back));
+    PlaceFields(control, fields, 0);
     SendMessageA(control.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     SendMessageA(control.Editor, EM_SETMODIFY, modified, 0);
     Notify(control, whole ? HEN_READERROR : (form == TDocumentForm::Hed ? HEN_NOTHEDFILE : HEN_NOTRTFFILE));
@@ -213,7 +242,7 @@ BOOL SaveDocument(THighEditControl& control, const char* path, TDocumentForm for
     if (FileExists(path) && Notify(control, HEN_FILEEXISTS) != 0)
         return FALSE;
     std::string bytes;
-    if (!StreamOut(control.Editor, form, bytes) || !WriteFileWhole(path, bytes.data(), bytes.size())) {
+    if (!StreamOut(control, form, bytes) || !WriteFileWhole(path, bytes.data(), bytes.size())) {
         Notify(control, HEN_WRITEERROR);
         return FALSE;
     }

@@ -6,6 +6,7 @@
 
 #include "common/PrintedPdf.h"
 #include "common/WindowShot.h"
+#include "highedit/control/HedFile.h"
 #include "highedit/control/HighEdit.h"
 #include "support/TempDir.h"
 
@@ -30,7 +31,7 @@ inline bool IsStatus(WORD code)
 {
     static constexpr WORD Status[] = {HEN_PARAGRAPHCHANGED, HEN_LINESPACINGCHANGED, HEN_CHARATTRCHANGED,
                                       HEN_TABSCHANGED, HEN_CARETMOVED, HEN_FONTCHANGED, HEN_FONTSIZECHANGED,
-                                      HEN_DOCINIT, HEN_DBLCLK, HEN_INSERTKEY};
+                                      HEN_DOCINIT, HEN_DBLCLK, HEN_FIELDDBLCLK, HEN_INSERTKEY};
     return std::find(std::begin(Status), std::end(Status), code) != std::end(Status);
 }
 
@@ -62,6 +63,14 @@ inline void Pump()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// A .HED document of the RTF body and no more.
+inline std::string HedDocument(const std::string& body)
+{
+    std::uint8_t head[HedHeaderSize];
+    MakeHedHeader(head, std::uint32_t(body.size()));
+    return std::string(reinterpret_cast<const char*>(head), HedHeaderSize) + body + WriteHedSections({});
 }
 
 inline std::string Fixture(const char* name)

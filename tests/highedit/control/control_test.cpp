@@ -89,7 +89,7 @@ TEST_F(Control, SavedDocumentsReadBackInEveryForm)
     EXPECT_EQ(text.substr(0, lines.size()), lines);
     const std::string hed = temp.Read("kopie.hed");
     ASSERT_GT(hed.size(), HedHeaderSize);
-    EXPECT_EQ(hed.substr(0, 6), std::string("HED\x1A\x01\x00", 6));
+    EXPECT_EQ(hed.substr(0, 6), std::string("HED\x1A\x02\x00", 6));
     EXPECT_EQ(hed.substr(HedHeaderSize, 5), "{\\rtf");
     EXPECT_EQ(temp.Read("kopie.rtf").substr(0, 5), "{\\rtf");
 }
@@ -98,14 +98,9 @@ TEST_F(Control, SavedDocumentsReadBackInEveryForm)
 // the document as it was.
 TEST_F(Control, AFileItCannotReadIsReportedAndChangesNothing)
 {
-    std::string hed(HedHeaderSize, '\0');
-    std::uint8_t head[HedHeaderSize];
-    const std::string body = "{\\rtf1 neu}";
-    MakeHedHeader(head, std::uint32_t(body.size()));
-    std::memcpy(hed.data(), head, HedHeaderSize);
-    const std::string goodHed = hed + body;
+    const std::string goodHed = HedDocument("{\\rtf1 neu}");
     std::string laterHed = goodHed;
-    laterHed[4] = 2;
+    laterHed[4] = 3;
     std::string notRtfHed = goodHed;
     notRtfHed[HedHeaderSize] = 'x';
     const struct {

@@ -287,11 +287,7 @@ TEST_F(Control, FilesInsertIntoTheSelectionInEveryForm)
 {
     const std::string umlauts = "\xE4\xF6\xFC\xDF";
     const std::string oem = "\x84\x94\x81\xE1";
-    std::string hed(HedHeaderSize, '\0');
     const std::string body = "{\\rtf1 {\\b fett}}";
-    std::uint8_t head[HedHeaderSize];
-    MakeHedHeader(head, std::uint32_t(body.size()));
-    std::memcpy(hed.data(), head, HedHeaderSize);
     const struct {
         UINT insert;
         std::string name, bytes, shown;
@@ -300,7 +296,7 @@ TEST_F(Control, FilesInsertIntoTheSelectionInEveryForm)
         {HEM_INSERTTEXT, "ansi.txt", umlauts, umlauts, false},
         {HEM_INSERTOEMTEXT, "oem.txt", oem, umlauts, false},
         {HEM_INSERTRTF, "fett.rtf", body, "fett", true},
-        {HEM_INSERTHED, "fett.hed", hed + body, "fett", true},
+        {HEM_INSERTHED, "fett.hed", HedDocument(body), "fett", true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -328,10 +324,8 @@ TEST_F(Control, FilesInsertIntoTheSelectionInEveryForm)
 TEST_F(Control, ADamagedFileLeavesTheOpenDocumentAsItWas)
 {
     const std::string cut = "{\\rtf1 Anfang {\\b fett";
-    std::string hed(HedHeaderSize, '\0');
-    std::uint8_t head[HedHeaderSize];
-    MakeHedHeader(head, std::uint32_t(cut.size()));
-    std::memcpy(hed.data(), head, HedHeaderSize);
+    std::string fields = HedDocument("{\\rtf1 Anfang}");
+    fields.insert(fields.size() - 6, std::string("\x01\x00\x03\x00\x00\x00\x01\x00\x07", 9));
     const struct {
         UINT msg;
         std::string name, bytes;
@@ -341,8 +335,10 @@ TEST_F(Control, ADamagedFileLeavesTheOpenDocumentAsItWas)
         {HEM_LOADRTF, "zuviel.rtf", "{\\rtf1 a}}", HEN_NOTRTFFILE},
         {HEM_LOADRTF, "danach.rtf", "{\\rtf1 a} b", HEN_NOTRTFFILE},
         {HEM_INSERTRTF, "offen2.rtf", cut, HEN_NOTRTFFILE},
-        {HEM_LOADHED, "offen.hed", hed + cut, HEN_NOTHEDFILE},
-        {HEM_INSERTHED, "offen2.hed", hed + cut, HEN_NOTHEDFILE},
+        {HEM_LOADHED, "offen.hed", HedDocument(cut), HEN_NOTHEDFILE},
+        {HEM_INSERTHED, "offen2.hed", HedDocument(cut), HEN_NOTHEDFILE},
+        {HEM_LOADHED, "felder.hed", fields, HEN_NOTHEDFILE}, // a field section cut short
+        {HEM_LOADHED, "ohne-ende.hed", HedDocument("{\\rtf1 a}").substr(0, HedHeaderSize + 10), HEN_NOTHEDFILE},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -359,6 +355,108 @@ TEST_F(Control, ADamagedFileLeavesTheOpenDocumentAsItWas)
         const LONG bold = LONG(before.find("Auftrag"));
         EXPECT_TRUE(FormatAt(bold, bold + 3).dwEffects & CFE_BOLD) << "the formats are back too";
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string FieldText(HWND control, WPARAM id)
+{
+    const auto* text = reinterpret_cast<const char*>(SendMessageA(control, HEM_LOCKFIELDTEXT, id, 0));
+    std::string copy = text ? text : "<none>";
+    SendMessageA(control, HEM_UNLOCKFIELDTEXT, id, 0);
+    return copy;
+}
+
+TEST_F(Control, InputFieldsShowTheirTextWhereverTheyStand)
+{
+    Type("Sehr geehrte(r) , wohnhaft in .");
+    ASSERT_EQ(Send(HEM_DEFINEFIELD, 121, reinterpret_cast<LPARAM>("Name")), TRUE);
+    ASSERT_EQ(Send(HEM_DEFINEFIELD, 122, reinterpret_cast<LPARAM>("Ort")), TRUE);
+    SendMessageA(editor, EM_SETSEL, 16, 16);
+    const WPARAM flags = HEFIELD_VISIBLE | HEFIELD_EDITABLE | HEFIELD_WIDTHCHOICE | HEFIELD_FIXEDWIDTH;
+    ASSERT_EQ(Send(HEM_INSERTFIELD, 121 + flags * 256, reinterpret_cast<LPARAM>("Name")), TRUE);
+    EXPECT_EQ(Text(), "Sehr geehrte(r) Name, wohnhaft in .");
+    EXPECT_EQ(WPARAM(Send(HEM_GETFIELDFLAGS)), flags) << "the caret stands right after the field";
+    SendMessageA(editor, EM_SETSEL, LONG(Text().find(" .")) + 1, LONG(Text().find(" .")) + 1);
+    Send(HEM_INSERTFIELD, 122 + 0x2C * 256, reinterpret_cast<LPARAM>("Ort"));
+    Type(" (");
+    Send(HEM_INSERTFIELD, 121 + flags * 256, 0);
+    Type(")");
+    EXPECT_EQ(Text(), "Sehr geehrte(r) Name, wohnhaft in Ort (Name).");
+    EXPECT_TRUE(FormatAt(16, 20).dwEffects & CFE_PROTECTED);
+    EXPECT_FALSE(FormatAt(20, 21).dwEffects & CFE_PROTECTED) << "typed text after a field is text";
+
+    const struct {
+        WPARAM id;
+        const char* text;
+        const char* shown;
+        BOOL answer;
+    } fills[] = {
+        {121, "Frau M\xFCller", "Sehr geehrte(r) Frau M\xFCller, wohnhaft in Ort (Frau M\xFCller).", TRUE},
+        {122, "Bonn", "Sehr geehrte(r) Frau M\xFCller, wohnhaft in Bonn (Frau M\xFCller).", TRUE},
+        {121, "Herr Li", "Sehr geehrte(r) Herr Li, wohnhaft in Bonn (Herr Li).", TRUE},
+        {123, "nirgends", "Sehr geehrte(r) Herr Li, wohnhaft in Bonn (Herr Li).", FALSE},
+    };
+    for (const auto& fill : fills) {
+        SCOPED_TRACE(fill.text);
+        SendMessageA(editor, EM_SETSEL, 2, 2);
+        EXPECT_EQ(Send(HEM_SETFIELDTEXT, fill.id, reinterpret_cast<LPARAM>(fill.text)), fill.answer);
+        EXPECT_EQ(Text(), fill.shown);
+        EXPECT_EQ(Selection().cpMin, 2) << "the caret stays";
+        if (fill.answer) {
+            EXPECT_EQ(FieldText(control, fill.id), fill.text);
+        }
+    }
+    EXPECT_EQ(FieldText(control, 123), "<none>");
+
+    // The user cannot type into a field, only beside it.
+    const LONG inField = LONG(Text().find("Herr")) + 2;
+    SendMessageA(editor, EM_SETSEL, inField, inField);
+    const std::string before = Text();
+    SendMessageA(editor, WM_CHAR, 'x', 1);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(WPARAM(Send(HEM_GETFIELDFLAGS)), flags);
+    EXPECT_EQ(Send(HEM_SETFIELDFLAGS, HEFIELD_VISIBLE | 1), TRUE);
+    EXPECT_EQ(Send(HEM_GETFIELDFLAGS), HEFIELD_VISIBLE | 1);
+    SendMessageA(editor, EM_SETSEL, 1, 1);
+    EXPECT_EQ(Send(HEM_GETFIELDFLAGS), 0);
+    EXPECT_EQ(Send(HEM_SETFIELDFLAGS, 0), FALSE);
+
+    // A double click on a field is the field's, elsewhere the text's.
+    const struct {
+        LONG at;
+        WORD code;
+    } clicks[] = {{inField, HEN_FIELDDBLCLK}, {2, HEN_DBLCLK}};
+    for (const auto& click : clicks) {
+        POINTL at{};
+        SendMessageA(editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), click.at);
+        Log = {};
+        SendMessageA(editor, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x + 2, at.y + 4));
+        SendMessageA(editor, WM_LBUTTONUP, 0, MAKELPARAM(at.x + 2, at.y + 4));
+        EXPECT_NE(std::find(Log.Status.begin(), Log.Status.end(), click.code), Log.Status.end())
+            << click.at << " " << testing::PrintToString(Log.Status);
+    }
+
+    // A .HED document keeps the fields with their places, texts and flags.
+    ASSERT_EQ(Save(HEM_SAVEHED, temp.Path("felder.hed")), TRUE);
+    ASSERT_EQ(Save(HEM_SAVERTF, temp.Path("felder.rtf")), TRUE);
+    const std::string saved = Text();
+    Send(HEM_NEWDOCUMENT);
+    EXPECT_EQ(FieldText(control, 121), "<none>") << "a new document has no fields";
+    ASSERT_EQ(Load(HEM_LOADHED, temp.Path("felder.hed")), TRUE);
+    EXPECT_EQ(Text(), saved);
+    EXPECT_EQ(FieldText(control, 122), "Bonn");
+    SendMessageA(editor, EM_SETSEL, inField, inField);
+    EXPECT_EQ(Send(HEM_GETFIELDFLAGS), HEFIELD_VISIBLE | 1);
+    ASSERT_EQ(Send(HEM_SETFIELDTEXT, 121, reinterpret_cast<LPARAM>("Dr. Ott")), TRUE);
+    EXPECT_EQ(Text(), "Sehr geehrte(r) Dr. Ott, wohnhaft in Bonn (Dr. Ott).");
+    // RTF keeps the text alone.
+    ASSERT_EQ(Load(HEM_LOADRTF, temp.Path("felder.rtf")), TRUE);
+    EXPECT_EQ(Text(), saved);
+    EXPECT_EQ(Send(HEM_SETFIELDTEXT, 121, reinterpret_cast<LPARAM>("x")), FALSE);
+    EXPECT_TRUE(Log.Codes.empty());
 }
 
 } // namespace
