@@ -73,7 +73,8 @@ enum : WORD { HTR_CLICK = 1, HTR_DBLCLK = 2 };
 
 // Icon bar: the lists of faces and sizes, the buttons of the character
 // attributes, the alignment, the line spacing, the kind of new tab stops,
-// the marks of line ends, tabs and spaces, and the font dialog. A choice
+// the marks of line ends, tabs and spaces, the text colour and the font
+// dialog (the colour and font buttons need HEDIALOGINIT). A choice
 // gives its code; the parent reads the new value with the get message and
 // sends it to the control.
 enum : UINT {
@@ -83,6 +84,7 @@ enum : UINT {
     HIB_GETALIGNMENT = WM_USER + 4,
     HIB_SETSPACING = WM_USER + 5,   // wParam HESPACING_
     HIB_GETSPACING = WM_USER + 6,
+    HIB_GETCOLOR = WM_USER + 7,     // the COLORREF chosen
     HIB_GETMARKS = WM_USER + 8,     // 1 while the marks are to show, else 0
     HIB_GETFONT = WM_USER + 12,     // lParam an HECHARFORMAT*: face and size chosen; TRUE
     HIB_SETFONT = WM_USER + 13,     // wParam 0 screen, 1 printer font; lParam HECHARFORMAT*: face and size shown
@@ -90,11 +92,13 @@ enum : UINT {
     HIB_CLOSELISTS = WM_USER + 15,  // closes the open list (the parent moved)
     HIB_GETTABKIND = WM_USER + 16,  // the HETAB_ kind chosen
     HIB_ISSCREENFONT = WM_USER + 19, // nonzero unless the face shown is a printer font
+    HIB_SETCOLOR = WM_USER + 31,    // lParam the COLORREF shown
 };
 enum : WORD {
     HIB_ATTRCHANGED = 1,
     HIB_ALIGNCHANGED = 2,
     HIB_SPACINGCHANGED = 3,
+    HIB_COLORCHANGED = 4, // chosen in the kit's colour dialog
     HIB_MARKSCHANGED = 5,
     HIB_FACECHANGED = 6,
     HIB_SIZECHANGED = 7,

@@ -1,6 +1,7 @@
 // "HEIconBar": buttons for the character attributes, the paragraph's
 // alignment and line spacing, the kind of new tab stops and the font dialog.
 #include "highedit/dialogs/FaceList.h"
+#include "highedit/dialogs/HEDialogs.h"
 #include "highedit/dialogs/Measures.h"
 #include "highedit/tools/HETools.h"
 #include "highedit/tools/win32/ToolWindow.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum class TGroup { Attribute, Alignment, Spacing, TabKind, Marks, FontDialog };
+enum class TGroup { Attribute, Alignment, Spacing, TabKind, Marks, Color, FontDialog };
 
 struct TButton {
     TGroup Group;
@@ -39,6 +40,7 @@ constexpr TButton Buttons[] = {
     {TGroup::TabKind, HETAB_RIGHT, ""},
     {TGroup::TabKind, HETAB_DECIMAL, ""},
     {TGroup::Marks, 1, "\xB6"},
+    {TGroup::Color, 0, "A"},
     {TGroup::FontDialog, 0, "Schrift..."},
 };
 constexpr int ButtonSize = 22;
@@ -78,6 +80,17 @@ void DrawAlignment(HDC dc, RECT box, unsigned alignment)
     }
 }
 
+// The letter over a bar of the colour.
+void DrawColorButton(HDC dc, RECT box, COLORREF color)
+{
+    RECT letter{box.left, box.top, box.right, box.bottom - 5};
+    DrawTextA(dc, "A", 1, &letter, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    RECT bar{box.left + 5, box.bottom - 7, box.right - 5, box.bottom - 3};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &bar, brush);
+    DeleteObject(brush);
+}
+
 struct TIconBar {
     HWND Window = nullptr;
     unsigned Attributes = 0;
@@ -85,6 +98,7 @@ struct TIconBar {
     unsigned Spacing = 0;
     unsigned TabKind = HETAB_LEFT;
     unsigned Marks = 0;
+    COLORREF Color = 0;
     std::string Face;     // as chosen or shown
     std::uint16_t Size = 0; // quarter points, 0 none
     bool PrinterFont = false;
@@ -111,6 +125,7 @@ bool TIconBar::IsOn(const TButton& button) const
         return TabKind == button.Value;
     case TGroup::Marks:
         return Marks != 0;
+    case TGroup::Color:
     case TGroup::FontDialog:
         break;
     }
@@ -146,6 +161,11 @@ void TIconBar::Press(int x, int y)
             Marks ^= 1;
             code = HIB_MARKSCHANGED;
             break;
+        case TGroup::Color:
+            if (COLORDIALOGBOX(GetParent(Window), &Color) == -1)
+                return;
+            code = HIB_COLORCHANGED;
+            break;
         case TGroup::FontDialog:
             break;
         }
@@ -177,6 +197,11 @@ LRESULT TIconBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         return TabKind;
     case HIB_GETMARKS:
         return Marks;
+    case HIB_GETCOLOR:
+        return LRESULT(Color);
+    case HIB_SETCOLOR:
+        Color = COLORREF(lp);
+        break;
     case HIB_GETFONT: {
         auto* format = reinterpret_cast<HECHARFORMAT*>(lp);
         if (!format)
@@ -278,6 +303,8 @@ void TIconBar::Paint()
         DrawBox(dc, box, on);
         if (button.Group == TGroup::Alignment)
             DrawAlignment(dc, box, button.Value);
+        else if (button.Group == TGroup::Color)
+            DrawColorButton(dc, box, Color);
         else if (button.Group == TGroup::TabKind)
             DrawTabMark(dc, box.left + ButtonSize / 2 - 1, box.top + 5, box.bottom - 6, button.Value);
         else

@@ -5,7 +5,10 @@
 // and the status bar's panes back.
 #include <gtest/gtest.h>
 
+#include "common/DialogAnswers.h"
 #include "common/WindowShot.h"
+#include "highedit/dialogs/HEDialogIds.h"
+#include "highedit/dialogs/HEDialogs.h"
 #include "highedit/control/HighEdit.h"
 #include "highedit/tools/HETools.h"
 
@@ -60,6 +63,8 @@ void ToolRequest(int id, WORD code)
         const WPARAM part = code == HIB_FACECHANGED ? HECF_FACE : HECF_SIZE;
         const WPARAM printer = SendMessageA(Doc.IconBar, HIB_ISSCREENFONT, 0, 0) ? 0 : HECF_PRINTERFONT;
         SendMessageA(Doc.Control, HEM_SETCHARFORMAT, part | printer, reinterpret_cast<LPARAM>(&format));
+    } else if (id == IconBarId && code == HIB_COLORCHANGED) {
+        SendMessageA(Doc.Control, HEM_SETCHARATTR, HEATTR_COLORONLY, SendMessageA(Doc.IconBar, HIB_GETCOLOR, 0, 0));
     } else if (id == IconBarId && code == HIB_TABKINDCHANGED) {
         SendMessageA(Doc.TabBar, HTT_SETKIND, SendMessageA(Doc.IconBar, HIB_GETTABKIND, 0, 0), 0);
     }
@@ -208,11 +213,12 @@ protected:
 
 // The middle of the icon bar's button as the user sees it: after the face
 // and size lists, in groups of attributes (0-3), alignment (4-7), spacing
-// (8-10), tab kinds (11-14), marks (15) and the font dialog (16, wider).
+// (8-10), tab kinds (11-14), marks (15), colour (16) and the font dialog
+// (17, wider).
 int ButtonX(int index)
 {
-    const int gaps = (index >= 4) + (index >= 8) + (index >= 11) + (index >= 15) + (index >= 16);
-    return 182 + index * 22 + gaps * 10 + (index == 16 ? 33 : 11);
+    const int gaps = (index >= 4) + (index >= 8) + (index >= 11) + (index >= 15) + (index >= 16) + (index >= 17);
+    return 182 + index * 22 + gaps * 10 + (index == 17 ? 33 : 11);
 }
 
 // A quarter centimetre, the marks a click lands on.
@@ -319,13 +325,33 @@ TEST_F(ToolWindows, TheIconBarsButtonsSendTheirCommandsToTheControl)
 
     // The font button asks for the dialog; the ruler for the paragraph's.
     Doc.Requests.clear();
-    Click(Doc.IconBar, ButtonX(16), 16);
+    Click(Doc.IconBar, ButtonX(17), 16);
     Click(Doc.Ruler, 100, 8);
     Click(Doc.IconBar, ButtonX(15), 16);
     const std::vector<std::pair<int, WORD>> asked = {
         {IconBarId, HIB_FONTDIALOG}, {RulerId, HTR_CLICK}, {IconBarId, HIB_MARKSCHANGED}};
     EXPECT_EQ(Doc.Requests, asked);
     EXPECT_EQ(SendMessageA(Doc.IconBar, HIB_GETMARKS, 0, 0), 1);
+
+    // The colour button asks the kit's colour dialog; cancelled, nothing is asked of the control.
+    ASSERT_NE(HEDIALOGINIT(GetModuleHandleA(nullptr)), 0);
+    DialogAnswers answers;
+    for (const char* button : {"Abbrechen", "OK"}) {
+        answers.On(HEDLG_COLOR, [&](HWND dialog) {
+            HWND colors = GetDlgItem(dialog, HEID_COLOR);
+            SendMessageA(colors, CB_SETCURSEL,
+                         SendMessageA(colors, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("Rot")), 0);
+            DialogAnswers::Click(dialog, std::string(button) == "OK" ? IDOK : IDCANCEL);
+        });
+        Doc.Requests.clear();
+        SendMessageA(editor, EM_SETSEL, 0, 4);
+        Click(Doc.IconBar, ButtonX(16), 16);
+    }
+    EXPECT_EQ(Doc.Requests, (std::vector<std::pair<int, WORD>>{{IconBarId, HIB_COLORCHANGED}}));
+    SendMessageA(editor, EM_SETSEL, 0, 4);
+    format.cbSize = sizeof format;
+    SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.crTextColor, RGB(255, 0, 0));
 }
 
 TEST_F(ToolWindows, TheIconBarsListsGiveTheSelectionItsFaceAndSize)
