@@ -1,0 +1,69 @@
+// Resource ids of the kit's dialogs and their controls, shared by the
+// templates (HEDialogs.rc) and the code.
+#pragma once
+
+#define HEDLG_COLOR 9101
+#define HEDLG_SEARCH 9102
+#define HEDLG_REPLACE 9103
+#define HEDLG_QUERYREPLACE 9104
+#define HEDLG_FILEOPEN 9105
+#define HEDLG_FILEAPPEND 9106
+#define HEDLG_FILESAVE 9107
+#define HEDLG_FONT 9108
+#define HEDLG_FORMATDOC 9109
+#define HEDLG_PICTUREOPEN 9110
+#define HEDLG_DOCINFO 9111
+#define HEDLG_BACKCOLOR 9112
+#define HEDLG_PARAGRAPH 9113
+
+// Controls; the same role has the same id in every dialog.
+#define HEID_SEARCH 100
+#define HEID_REPLACE 101
+#define HEID_MATCHCASE 102
+#define HEID_BACKWARD 103
+#define HEID_CONFIRM 104
+#define HEID_ALL 105
+#define HEID_NEXT 106
+#define HEID_WHOLEWORD 107
+
+#define HEID_FILENAME 110
+#define HEID_DIRECTORY 111
+#define HEID_FILES 112
+#define HEID_FOLDERS 113
+#define HEID_FILETYPE 114
+
+#define HEID_COLOR 120
+#define HEID_WINDOWCOLOR 121
+#define HEID_TEXTCOLOR 122
+
+#define HEID_FACE 130
+#define HEID_SIZE 131
+#define HEID_BOLD 132
+#define HEID_ITALIC 133
+#define HEID_UNDERLINE 134
+#define HEID_STRIKEOUT 135
+#define HEID_SAMPLE 136
+
+#define HEID_PAPERWIDTH 140
+#define HEID_PAPERHEIGHT 141
+#define HEID_LEFTMARGIN 142
+#define HEID_RIGHTMARGIN 143
+#define HEID_TOPMARGIN 144
+#define HEID_BOTTOMMARGIN 145
+
+#define HEID_CHARACTERS 150
+#define HEID_PARAGRAPHS 151
+#define HEID_LINES 152
+
+#define HEID_LEFTINDENT 160
+#define HEID_RIGHTINDENT 161
+#define HEID_FIRSTINDENT 162
+#define HEID_SPACEBEFORE 163
+#define HEID_SPACEAFTER 164
+#define HEID_ALIGNMENT 165
+#define HEID_LINESPACING 166
+#define HEID_TABS 167
+#define HEID_TABPOSITION 168
+#define HEID_TABKIND 169
+#define HEID_SETTAB 170
+#define HEID_DELETETAB 171
