@@ -35,25 +35,4 @@ inline void LayOutField(TKLXFileDataManager& manager, int slot, std::uint16_t ty
 class DocumentApp : public RunningApp {
 protected:
     void SetUp() override { ResetGlobalSymbolTable(); }
-
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
-    bool Enabled(UINT id)
-    {
-        TCommandEnabler enabler(id);
-        frame->EnableCommand(enabler);
-        return enabler.IsEnabled();
-    }
-    // A menu command as the user picks it: only when its item is enabled.
-    void Pick(UINT id)
-    {
-        ASSERT_TRUE(Enabled(id)) << id;
-        Command(id);
-        app->PumpWaitingMessages();
-    }
 };

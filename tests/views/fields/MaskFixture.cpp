@@ -1,4 +1,5 @@
 #include "MaskFixture.h"
+#include "common/KeyInput.h"
 
 #include <algorithm>
 
@@ -117,21 +118,7 @@ void Mask::Pump(int ms)
 
 void Mask::Key(WORD vk, bool shift)
 {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD key, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    if (shift)
-        add(VK_SHIFT, false);
-    add(vk, false);
-    add(vk, true);
-    if (shift)
-        add(VK_SHIFT, true);
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    PressKey(vk, shift ? VK_SHIFT : 0);
     Pump();
 }
 

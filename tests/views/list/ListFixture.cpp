@@ -1,4 +1,5 @@
 #include "tests/views/list/ListFixture.h"
+#include "common/KeyInput.h"
 
 #include <string>
 
@@ -109,21 +110,7 @@ void ListWindowTest::Button(bool down)
 
 void ListWindowTest::Key(WORD vk, WORD modifier)
 {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD key, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    if (modifier)
-        add(modifier, false);
-    add(vk, false);
-    add(vk, true);
-    if (modifier)
-        add(modifier, true);
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    PressKey(vk, modifier);
     Pump(InputPause);
 }
 

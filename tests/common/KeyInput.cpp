@@ -1,0 +1,22 @@
+#include "common/KeyInput.h"
+
+#include <vector>
+
+void PressKey(WORD vk, WORD modifier)
+{
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (modifier)
+        add(modifier, false);
+    add(vk, false);
+    add(vk, true);
+    if (modifier)
+        add(modifier, true);
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
