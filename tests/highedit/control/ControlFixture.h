@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "common/UserInput.h"
 
 #include "common/PrintedPdf.h"
 #include "common/WindowShot.h"
@@ -56,14 +57,6 @@ inline HWND MakeParent()
                            320, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-inline void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 // A .HED document of the RTF body and no more.
 inline std::string HedDocument(const std::string& body)
@@ -91,7 +84,7 @@ protected:
         ASSERT_NE(control, nullptr);
         editor = GetWindow(control, GW_CHILD);
         ASSERT_NE(editor, nullptr);
-        Pump();
+        DispatchWaitingMessages();
     }
     void TearDown() override { DestroyWindow(parent); }
 
@@ -152,7 +145,7 @@ protected:
                 SendMessageA(editor, WM_CHAR, c, 1);
             }
         }
-        Pump();
+        DispatchWaitingMessages();
     }
 
     // Prints the document and reads the printed words back, in their
@@ -174,7 +167,7 @@ protected:
     void Shot(const char* name)
     {
         RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Pump();
+        DispatchWaitingMessages();
         SaveWindowShot(parent, name);
     }
 

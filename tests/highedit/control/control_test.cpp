@@ -226,7 +226,7 @@ TEST_F(Control, ATextFileShowsInTheFieldsFont)
     Send(HEM_SETCHARFORMAT, 0xF1, reinterpret_cast<LPARAM>(&block));
     Send(HEM_SETREDRAW, 1);
     ShowWindow(control, SW_SHOW);
-    Pump();
+    DispatchWaitingMessages();
     const CHARFORMAT2A format = FormatAt(0, LONG(Text().size()));
     EXPECT_STREQ(format.szFaceName, "Times New Roman");
     EXPECT_EQ(format.yHeight, 200);
@@ -252,16 +252,16 @@ TEST_F(Control, SuspendedRedrawShowsNothingNewUntilResumed)
 {
     ASSERT_EQ(Load(HEM_LOADRTF, Fixture("Brief.rtf")), TRUE);
     UpdateWindow(editor);
-    Pump();
+    DispatchWaitingMessages();
     const std::vector<COLORREF> before = Pixels(editor);
     Send(HEM_SETREDRAW, 0);
     Load(HEM_LOADTEXT, temp.Write("anders.txt", "Ganz anderer Text\r\nin zwei Zeilen"));
     UpdateWindow(editor);
-    Pump();
+    DispatchWaitingMessages();
     EXPECT_EQ(Pixels(editor), before);
     Send(HEM_SETREDRAW, 1);
     UpdateWindow(editor);
-    Pump();
+    DispatchWaitingMessages();
     EXPECT_NE(Pixels(editor), before);
 }
 
@@ -332,12 +332,12 @@ TEST_F(Control, TheTextFillsTheControlWithItsScrollBar)
     for (int line = 1; line <= 40; ++line)
         lines += "Zeile " + std::to_string(line) + "\r\n";
     ASSERT_EQ(Load(HEM_LOADTEXT, temp.Write("lang.txt", lines)), TRUE);
-    Pump();
+    DispatchWaitingMessages();
     SCROLLINFO bar{sizeof bar, SIF_ALL};
     ASSERT_TRUE(GetScrollInfo(editor, SB_VERT, &bar));
     EXPECT_GT(bar.nMax - bar.nMin + 1, int(bar.nPage)) << "the text is longer than the window";
     SendMessageA(editor, WM_VSCROLL, SB_PAGEDOWN, 0);
-    Pump();
+    DispatchWaitingMessages();
     EXPECT_GT(SendMessageA(editor, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     Shot("highedit-scrolled");
 }

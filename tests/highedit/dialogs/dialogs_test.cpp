@@ -3,6 +3,7 @@
 // block and from the control's own state (its text, selection, character
 // and paragraph formats).
 #include <gtest/gtest.h>
+#include "common/UserInput.h"
 
 #include "common/DialogAnswers.h"
 #include "common/WindowShot.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr int ControlId = 3232;
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 std::string ItemText(HWND dialog, int id)
 {
@@ -71,7 +64,7 @@ void Shot(HWND dialog, const std::string& name)
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     // The display takes the drawing over while messages are handled.
     for (int round = 0; round < 10; ++round) {
-        Pump();
+        DispatchWaitingMessages();
         Sleep(20);
     }
     SaveWindowShot(dialog, name);
@@ -109,7 +102,7 @@ protected:
         ASSERT_NE(control, nullptr);
         editor = GetWindow(control, GW_CHILD);
         answers.OnMessageBox([](const std::string&, const std::string&) { return IDOK; });
-        Pump();
+        DispatchWaitingMessages();
     }
     void TearDown() override { DestroyWindow(parent); }
 
@@ -260,7 +253,7 @@ TEST_F(KitDialogs, TheFontDialogChangesTheSelectionsFormat)
         DialogAnswers::Click(dialog, HEID_BOLD);
         DialogAnswers::Click(dialog, HEID_ITALIC);
         Choose(dialog, HEID_COLOR, "Rot");
-        Pump();
+        DispatchWaitingMessages();
         Shot(dialog, "highedit_dialog_font");
         DialogAnswers::Click(dialog, IDOK);
     });

@@ -4,6 +4,7 @@
 // as a user would and read the control's paragraph and character formats
 // and the status bar's panes back.
 #include <gtest/gtest.h>
+#include "common/UserInput.h"
 
 #include "common/DialogAnswers.h"
 #include "common/WindowShot.h"
@@ -103,14 +104,6 @@ HWND Child(const char* className, DWORD style, int id, int x, int y, int width, 
                            reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 class ToolWindows : public ::testing::Test {
 protected:
@@ -152,7 +145,7 @@ protected:
         editor = GetWindow(Doc.Control, GW_CHILD);
         Type("Name\tOrt\nzweiter Absatz");
         SendMessageA(editor, EM_SETSEL, 2, 2);
-        Pump();
+        DispatchWaitingMessages();
         Doc.Requests.clear();
     }
     void TearDown() override { DestroyWindow(Doc.Window); }
@@ -169,20 +162,20 @@ protected:
                 SendMessageA(editor, WM_CHAR, c, 1);
             }
         }
-        Pump();
+        DispatchWaitingMessages();
     }
     static void Click(HWND window, int x, int y)
     {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        Pump();
+        DispatchWaitingMessages();
     }
     static void Drag(HWND window, int fromX, int toX, int toY)
     {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, 8));
         SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, toY));
         SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(toX, toY));
-        Pump();
+        DispatchWaitingMessages();
     }
     PARAFORMAT2 ParagraphAt(LONG at)
     {
@@ -285,7 +278,7 @@ TEST_F(ToolWindows, TheStatusBarShowsTheCaretsColumnAndLine)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.At);
         SendMessageA(editor, EM_SETSEL, each.At, each.At);
-        Pump();
+        DispatchWaitingMessages();
         EXPECT_EQ(Pane(0), each.Column);
         EXPECT_EQ(Pane(2), each.Line);
     }
@@ -294,7 +287,7 @@ TEST_F(ToolWindows, TheStatusBarShowsTheCaretsColumnAndLine)
     EXPECT_EQ(Pane(5), "Seite");
     const std::string status = "Bereit";
     SendMessageA(Doc.Status, HTS_SETSTATUSTEXT, status.size(), reinterpret_cast<LPARAM>(status.data()));
-    Pump();
+    DispatchWaitingMessages();
     SaveWindowShot(Doc.Status, "highedit_status");
 }
 
@@ -370,7 +363,7 @@ TEST_F(ToolWindows, TheIconBarsListsGiveTheSelectionItsFaceAndSize)
     SetFocus(sizeEdit ? sizeEdit : sizes);
     SetWindowTextA(sizes, "14");
     SetFocus(Doc.Control);
-    Pump();
+    DispatchWaitingMessages();
     const std::vector<std::pair<int, WORD>> expected = {{IconBarId, HIB_FACECHANGED}, {IconBarId, HIB_SIZECHANGED}};
     EXPECT_EQ(Doc.Requests, expected);
 
@@ -395,7 +388,7 @@ TEST_F(ToolWindows, TheIconBarsListsGiveTheSelectionItsFaceAndSize)
     GetWindowTextA(faces, text, sizeof text);
     EXPECT_STREQ(text, face);
     RedrawWindow(Doc.IconBar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
+    DispatchWaitingMessages();
     SaveWindowShot(Doc.IconBar, "highedit_iconbar_lists");
 }
 

@@ -1,5 +1,5 @@
 #include "MaskFixture.h"
-#include "common/KeyInput.h"
+#include "common/UserInput.h"
 
 #include <algorithm>
 
@@ -105,15 +105,7 @@ void Mask::Start()
 
 void Mask::Pump(int ms)
 {
-    const DWORD end = GetTickCount() + DWORD(ms);
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() < end);
+    DispatchMessagesFor(ms);
 }
 
 void Mask::Key(WORD vk, bool shift)

@@ -1,5 +1,5 @@
 #include "tests/views/list/ListFixture.h"
-#include "common/KeyInput.h"
+#include "common/UserInput.h"
 
 #include <string>
 
@@ -74,15 +74,7 @@ void ListWindowTest::SetClientSize(int width, int height)
 
 void ListWindowTest::Pump(int ms)
 {
-    const DWORD end = GetTickCount() + DWORD(ms);
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount() < end);
+    DispatchMessagesFor(ms);
 }
 
 void ListWindowTest::MouseTo(TPoint client)

@@ -1,4 +1,4 @@
-#include "common/KeyInput.h"
+#include "common/UserInput.h"
 
 #include <vector>
 
@@ -19,4 +19,22 @@ void PressKey(WORD vk, WORD modifier)
     if (modifier)
         add(modifier, true);
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void DispatchWaitingMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void DispatchMessagesFor(int ms)
+{
+    const DWORD end = GetTickCount() + DWORD(ms);
+    do {
+        DispatchWaitingMessages();
+        Sleep(5);
+    } while (GetTickCount() < end);
 }
