@@ -1,4 +1,4 @@
-#include "install/ui/InstallApp.h"
+#include "install/app/InstallApp.h"
 
 #include "install/store/InstallConfig.h"
 #include "install/ui/InstallDialog.h"
