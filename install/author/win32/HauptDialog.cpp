@@ -69,8 +69,12 @@ THauptDialog::THauptDialog(TWindow* parent, const string& programDirectory)
 {
 }
 
-// The store saves itself in this mode; the prepared copies go with Prepared.
-THauptDialog::~THauptDialog() = default;
+// Saved even when nothing changed; the prepared copies go with Prepared.
+THauptDialog::~THauptDialog()
+{
+    if (Store)
+        SaveProject();
+}
 
 bool THauptDialog::CanClose()
 {
@@ -321,6 +325,12 @@ void THauptDialog::IdRenameCategory()
     SetRecordText(CategoryBuffer.Name, TextUpTo(*CategoryList, sizeof CategoryBuffer.Name - 1).c_str());
     if (!*CategoryBuffer.Name)
         return;
+    // The renamed category keeps the description and directory it has,
+    // whatever the buffer held last.
+    StoreControls();
+    const CategoryRecord& before = Store->Category(old).Record;
+    std::memcpy(CategoryBuffer.Description, before.Description, sizeof before.Description);
+    std::memcpy(CategoryBuffer.DefaultPath, before.DefaultPath, sizeof before.DefaultPath);
     auto renamed = std::make_unique<TDataSetClass2>(CategoryBuffer);
     if (Store->HasCategory(*renamed)) {
         string caption = OldCategoryName + InstallText(IDS_CHANGE_TO).Text() + CategoryBuffer.Name;

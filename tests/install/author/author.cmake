@@ -12,7 +12,7 @@ if(WIN32)
   target_include_directories(test_install_author PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   target_compile_definitions(test_install_author PRIVATE KX_INSTALL_EXE="$<TARGET_FILE:kx_install_exe>")
   add_dependencies(test_install_author kx_install_exe)
-  # Its drive K: is made for it; the plain run above skips.
+  # The disk set needs its drive K:, made for it here (the plain run skips it).
   add_test(NAME test_install_author_drive
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/drive.sh ${CMAKE_SOURCE_DIR}/tools/wine-run.sh
             $<TARGET_FILE:test_install_author>)

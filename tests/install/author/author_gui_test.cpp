@@ -64,6 +64,22 @@ void ClickFileItem(HWND dialog, const std::string& path)
     SendMessageA(info.hwndList, WM_LBUTTONUP, 0, at);
 }
 
+// Pastes text over the whole of the edit, as a person replaces a long path
+// (typed letter by letter, the list of a simple combo box completes it).
+void PasteText(HWND edit, const std::string& text)
+{
+    ASSERT_TRUE(OpenClipboard(edit));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+}
+
 bool Grey(HWND dialog, int command)
 {
     return GetMenuState(GetMenu(dialog), command, MF_BYCOMMAND) & MF_GRAYED;
@@ -83,11 +99,9 @@ class Authoring : public Installation {
 protected:
     void SetUp() override
     {
-        const char* drive = std::getenv("KX_AUTHOR_DRIVE");
-        if (!drive)
-            GTEST_SKIP() << "runs with the drive of drive.sh";
         Installation::SetUp();
-        AuthorDrive = drive;
+        const char* drive = std::getenv("KX_AUTHOR_DRIVE");
+        AuthorDrive = drive ? drive : "";
         ProgramDir = Dir.Path("autor") + "\\";
         fs::create_directories(ProgramDir);
         ASSERT_TRUE(CopyFileA(KX_INSTALL_EXE, (ProgramDir + "INSTALL.EXE").c_str(), FALSE));
@@ -210,14 +224,137 @@ protected:
     HWND Shown = nullptr;  // the authoring dialog once it is shown
 };
 
+// Runs the authoring dialog on the program directory; edit gets it once it
+// is shown, the message boxes go to onMessage.
+void RunAuthoring(const std::string& programDir, std::function<void(HWND)> edit,
+                  DialogAnswers::MessageBoxAnswer onMessage, DialogAnswers& answers);
+
 HWND AuthoringDialogShown()
 {
     HWND dialog = FindWindowA("#32770", "RA-Rizuzir O1.1");
     return dialog && IsWindowVisible(dialog) && GetDlgItem(dialog, IDC_CATEGORY_LIST) ? dialog : nullptr;
 }
 
+void RunAuthoring(const std::string& programDir, std::function<void(HWND)> edit,
+                  DialogAnswers::MessageBoxAnswer onMessage, DialogAnswers& answers)
+{
+    answers.OnMessageBox(std::move(onMessage));
+    static std::function<void(HWND)> script;
+    script = std::move(edit);
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND dialog = AuthoringDialogShown();
+        if (!dialog || !script)
+            return;
+        KillTimer(nullptr, timer);
+        auto run = std::move(script);
+        script = nullptr;
+        run(dialog);
+    });
+    THauptDialog dialog(nullptr, programDir);
+    dialog.Execute();
+    KillTimer(nullptr, timer);
+}
+
+// The names in the category combo box, in order.
+std::vector<std::string> Items(HWND dialog, int id)
+{
+    std::vector<std::string> items;
+    HWND combo = GetDlgItem(dialog, id);
+    for (int i = 0; i < int(SendMessageA(combo, CB_GETCOUNT, 0, 0)); ++i) {
+        char text[128] = "";
+        SendMessageA(combo, CB_GETLBTEXT, i, LPARAM(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+// Renaming, refusals of duplicate names and of a path too long for the
+// project, a deletion, and the save with its backup when the dialog closes.
+TEST_F(Authoring, EditsTheProjectAndSavesItOnClosing)
+{
+    {
+        TProjectStore store(ProgramDir);
+        for (const char* name : {"Daten", "Programm"}) {
+            auto category = std::make_unique<TDataSetClass2>();
+            SetRecordText(category->Record.Name, name);
+            SetRecordText(category->Record.Description, name);
+            store.AddCategory(std::move(category));
+        }
+        for (const AuthoredFile& f : Authored) {
+            FileRecord record;
+            SetRecordText(record.SourcePath, Source(f.name).c_str());
+            SetRecordText(record.ItemTitle, f.name);
+            store.Category(std::string(f.category) == "Programm").AddFile(TDataSetClass1(record));
+        }
+        FileRecord another;
+        SetRecordText(another.SourcePath, Source("LIESMICH.TXT").c_str());
+        store.Category(0).AddFile(TDataSetClass1(another));
+        ASSERT_TRUE(store.Save());
+    }
+    std::string before = Dir.Read("autor\INSTALL.DAT");
+    std::string tooLong = "C:\\" + std::string(80, 'x');
+    std::vector<std::string> seen;
+    bool greyAtStart = false;
+    std::vector<std::string> categoriesAfterRename, filesAfterRename;
+    DialogAnswers answers;
+    FilesToPick = {tooLong};
+    AnswerSubDialogs(answers);
+    RunAuthoring(
+        ProgramDir,
+        [&](HWND dialog) {
+            greyAtStart = Grey(dialog, CM_CREATE_DISKS);
+            HWND category = ComboEdit(dialog, IDC_CATEGORY_LIST);
+            // A second Daten is refused.
+            DialogAnswers::TypeText(category, "Daten");
+            DialogAnswers::Click(dialog, IDC_ADD_CATEGORY);
+            // Daten, shown at the start, becomes Zusatz, after Programm.
+            DialogAnswers::TypeText(category, "Zusatz");
+            DialogAnswers::Click(dialog, IDC_RENAME_CATEGORY);
+            categoriesAfterRename = Items(dialog, IDC_CATEGORY_LIST);
+            filesAfterRename = Items(dialog, IDC_FILE_LIST);
+            // BEISPIEL.KLX cannot take the path of LIESMICH.TXT.
+            ClickFileItem(dialog, Source("BEISPIEL.KLX"));
+            PasteText(ComboEdit(dialog, IDC_FILE_LIST), Source("LIESMICH.TXT"));
+            DialogAnswers::Click(dialog, IDC_RENAME_FILE);
+            DialogAnswers::Click(dialog, IDC_ADD_FILE);
+            ClickFileItem(dialog, Source("BEISPIEL.KLX"));
+            DialogAnswers::Click(dialog, IDC_DELETE_FILE);
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        },
+        [&](const std::string& text, const std::string& caption) {
+            seen.push_back(caption + ": " + text);
+            return IDYES;
+        },
+        answers);
+
+    EXPECT_TRUE(greyAtStart);
+    EXPECT_EQ(categoriesAfterRename, (std::vector<std::string>{"Programm", "Zusatz"}));
+    EXPECT_EQ(filesAfterRename, (std::vector<std::string>{Source("BEISPIEL.KLX"), Source("LIESMICH.TXT")}))
+        << "its files went with it";
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "Daten: Diese Kategorie existiert bereits!");
+    EXPECT_EQ(seen[1], Source("BEISPIEL.KLX") + " \xE4" "ndern in " + Source("LIESMICH.TXT") +
+                           ": Dieser Programmname existiert bereits!");
+    EXPECT_EQ(seen[2], "RA-Rizuzir O1.1: Der Pfad ist l\xE4" "nger als 79 Zeichen und wird nicht aufgenommen:\n" +
+                           tooLong);
+    EXPECT_EQ(seen[3], Source("BEISPIEL.KLX") + ": Soll ich diesen Programmnamen l\xF6" "schen?");
+
+    EXPECT_EQ(Dir.Read("autor\INSTALL.bak"), before);
+    TProjectStore saved(ProgramDir);
+    ASSERT_EQ(saved.CategoryCount(), 2);
+    EXPECT_STREQ(saved.Category(1).Record.Name, "Zusatz");
+    EXPECT_STREQ(saved.Category(1).Record.Description, "Daten") << "renaming keeps the description";
+    ASSERT_EQ(saved.Category(1).FileCount(), 1) << "one of its files was deleted";
+    FileRecord kept;
+    saved.Category(1).GetFile(0, kept);
+    EXPECT_EQ(kept.SourcePath, Source("LIESMICH.TXT"));
+    EXPECT_EQ(saved.Category(0).FileCount(), 3);
+}
+
 TEST_F(Authoring, ADiskSetMadeInTheDialogInstallsTheOriginals)
 {
+    if (AuthorDrive.empty())
+        GTEST_SKIP() << "runs with the drive of drive.sh";
     std::vector<std::string> questions;
     {
         DialogAnswers answers;
