@@ -15,6 +15,6 @@ if(WIN32)
   # The disk set needs its drive K:, made for it here (the plain run skips it).
   add_test(NAME test_install_author_drive
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/drive.sh ${CMAKE_SOURCE_DIR}/tools/wine-run.sh
-            $<TARGET_FILE:test_install_author>)
+            $<TARGET_FILE:test_install_author> --gtest_filter=Authoring.ADiskSet*)
   set_tests_properties(test_install_author_drive PROPERTIES RESOURCE_LOCK display TIMEOUT 600)
 endif()
