@@ -224,17 +224,14 @@ protected:
     HWND Shown = nullptr;  // the authoring dialog once it is shown
 };
 
-// Runs the authoring dialog on the program directory; edit gets it once it
-// is shown, the message boxes go to onMessage.
-void RunAuthoring(const std::string& programDir, std::function<void(HWND)> edit,
-                  DialogAnswers::MessageBoxAnswer onMessage, DialogAnswers& answers);
-
 HWND AuthoringDialogShown()
 {
     HWND dialog = FindWindowA("#32770", "RA-Rizuzir O1.1");
     return dialog && IsWindowVisible(dialog) && GetDlgItem(dialog, IDC_CATEGORY_LIST) ? dialog : nullptr;
 }
 
+// Runs the authoring dialog on the program directory; edit gets it once it
+// is shown, the message boxes go to onMessage.
 void RunAuthoring(const std::string& programDir, std::function<void(HWND)> edit,
                   DialogAnswers::MessageBoxAnswer onMessage, DialogAnswers& answers)
 {
@@ -359,36 +356,26 @@ TEST_F(Authoring, ADiskSetMadeInTheDialogInstallsTheOriginals)
     {
         DialogAnswers answers;
         AnswerSubDialogs(answers);
-        answers.OnMessageBox([&](const std::string& text, const std::string& caption) {
-            questions.push_back(caption + ": " + text);
-            if (text.rfind("Kopiervorgang: Durchgang #2", 0) == 0) {
-                PostMessageA(Shown, WM_COMMAND, CM_QUIT, 0);
-                return IDCANCEL;  // the endless mode's next pass
-            }
-            if (text == "Bitte legen Sie die n\xE4" "chste Diskette ein!")
-                TakeDiskOut();
-            else if (text.rfind("Kopiervorgang: Durchgang #1", 0) != 0)
-                PostMessageA(Shown, WM_COMMAND, CM_QUIT, 0);  // a fault: the test ends
-            return IDOK;
-        });
-        static std::function<void(HWND)> script;
-        script = [&](HWND dialog) {
-            Shown = dialog;
-            AuthorProduct(dialog);
-            PostMessageA(dialog, WM_COMMAND, CM_CREATE_DISKS, 0);
-        };
-        UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
-            HWND dialog = AuthoringDialogShown();
-            if (!dialog || !script)
-                return;
-            KillTimer(nullptr, timer);
-            auto run = std::move(script);
-            script = nullptr;
-            run(dialog);
-        });
-        THauptDialog dialog(nullptr, ProgramDir);
-        dialog.Execute();
-        KillTimer(nullptr, timer);
+        RunAuthoring(
+            ProgramDir,
+            [&](HWND dialog) {
+                Shown = dialog;
+                AuthorProduct(dialog);
+                PostMessageA(dialog, WM_COMMAND, CM_CREATE_DISKS, 0);
+            },
+            [&](const std::string& text, const std::string& caption) {
+                questions.push_back(caption + ": " + text);
+                if (text.rfind("Kopiervorgang: Durchgang #2", 0) == 0) {
+                    PostMessageA(Shown, WM_COMMAND, CM_QUIT, 0);
+                    return IDCANCEL;  // the endless mode's next pass
+                }
+                if (text == "Bitte legen Sie die n\xE4" "chste Diskette ein!")
+                    TakeDiskOut();
+                else if (text.rfind("Kopiervorgang: Durchgang #1", 0) != 0)
+                    PostMessageA(Shown, WM_COMMAND, CM_QUIT, 0);  // a fault: the test ends
+                return IDOK;
+            },
+            answers);
     }
     TakeDiskOut();  // the last disk
 

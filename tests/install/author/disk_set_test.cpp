@@ -278,6 +278,27 @@ TEST_F(DiskSet, AFileThatVanishesWhileItIsPreparedIsClaimedByNoDisk)
     EXPECT_EQ(dat, Dir.Read("program/INSTALL.DAT"));
 }
 
+// A directory in place of a product file cannot be copied: the failure is
+// told and nothing stays prepared.
+TEST_F(DiskSet, AFailedCopyLeavesNothingPrepared)
+{
+    fs::remove(Source("README"));
+    fs::create_directories(Source("README"));
+    Author author;
+    PreparedCopy copy;
+    std::vector<std::string> temps;
+    author.onStep = [&](int) { temps.push_back(copy.Files.back().TempPath.str()); };
+    EXPECT_EQ(PrepareCopy(*Store, Drive(), copy, author), DiskSetResult::Failed);
+    ASSERT_EQ(author.reports.size(), 1u);
+    std::string prefix = "copy " + Source("README") + " ";
+    ASSERT_EQ(author.reports[0].rfind(prefix, 0), 0u) << author.reports[0];
+    EXPECT_FALSE(fs::exists(author.reports[0].substr(prefix.size()))) << "its temporary file went too";
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_EQ(temps.size(), std::size(Products) - 1) << "README comes last";
+    for (const std::string& t : temps)
+        EXPECT_FALSE(fs::exists(t)) << t;
+}
+
 TEST_F(DiskSet, EscapeLeavesNothingPrepared)
 {
     Author author;
