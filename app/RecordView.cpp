@@ -11,6 +11,7 @@
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
 #include "exchange/search/win32/SearchActions.h"
 #include "exchange/search/win32/SearchDialog.h"
+#include "exchange/search/win32/SearchSeam.h"
 #include "framework/Application.h"
 #include "framework/ControlBar.h"
 #include "framework/DC.h"
@@ -202,6 +203,7 @@ void TKartolixSetView::SetupWindow()
     if (!ReportOpenStatus())
         return;
     SetFieldPropertiesDialog(RunFieldPropertiesDialog);
+    SetExchangeSeam(&SearchSeam());
     {
         TDocumentWait wait;
         FieldViews = std::make_unique<TKLXFieldViewManager>(this, &Data, this);

@@ -35,6 +35,15 @@ bool Skipped(const TSearchSettings& s, std::uint16_t type)
     return s.AsDate && s.OnlyDates && type != FieldDate;
 }
 
+// A number word that starts with its point gets the 0 the language's
+// numbers need there.
+void AppendNumber(string& query, const string& word)
+{
+    if (word[0] == '.')
+        query += '0';
+    query += word;
+}
+
 // The parts of one term, in their order.
 void AppendTerm(const TSearchSettings& s, const TSearchField& field, const char* op, string& query)
 {
@@ -58,7 +67,7 @@ void AppendTerm(const TSearchSettings& s, const TSearchField& field, const char*
     if (text || s.AsDate)
         AppendTextLiteral(query, s.Word.c_str());
     else
-        query += s.Word;
+        AppendNumber(query, s.Word);
     if (s.AsDate)
         query += ')';
 }

@@ -11,6 +11,7 @@ kx_library(kx_exchange_search
   WIN32_SOURCES
     ${_kx_xs}/win32/SearchActions.cpp
     ${_kx_xs}/win32/SearchDialog.cpp
+    ${_kx_xs}/win32/SearchSeam.cpp
   LIBS kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_datafile
     kx_storage_lists kx_storage_text kx_storage_utils kx_support)
 if(WIN32)
