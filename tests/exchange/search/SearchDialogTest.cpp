@@ -16,7 +16,7 @@ namespace {
 
 using calc_document::Person;
 
-enum : int { IdWord = 103, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
+enum : int { IdFields = 101, IdWord = 103, IdQueries = 120, IdExtended = 121, IdDeselectAll = 114, IdSaveQuery = 129, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
              IdCounts = 124, IdExclusive = 125 };
 
 const char* const kNames[] = {"Meier", "Huber", "Schmidt", "Albers", "Zander", "B\xE4r \"X\"", "C:\\Pfad"};
@@ -224,6 +224,53 @@ TEST_F(SearchDialog, DeletingTheMarkedRecordsLeavesExactlyTheOthersOnDisk)
         if (stored.ReadRecord(i, false))
             names.push_back(stored.Values[calc_document::Name].Text.c_str());
     EXPECT_EQ(names, kept);
+}
+
+TEST_F(SearchDialog, ASavedSearchRunsAgainAsAnExtendedSearch)
+{
+    Search("huber");
+    Click(IdSaveQuery);
+    ASSERT_EQ(SendMessageA(Item(IdQueries), CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(Text(Item(IdQueries)).rfind("Abfrage vom ", 0), 0u) << Text(Item(IdQueries));
+    EXPECT_TRUE(View()->GetDocument().IsDirty());
+    Click(IdDeselectAll);
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(Text(Item(IdCounts)), CountsLine(0, 0));
+    SetCheck(IdExtended, true);
+    EXPECT_FALSE(IsWindowEnabled(Item(IdFields)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IdQueries)));
+    DialogAnswers::TypeText(Item(IdWord), "");
+    Click(IdStartSearch);
+    EXPECT_EQ(Marked(), NamesStartingWith("Huber")) << "the saved query, not the word";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SearchDialog, ClosingKeepsTheSettingsAndAPlaceOffTheScreenComesBack)
+{
+    Pick(145);
+    EXPECT_FALSE(IsWindowVisible(Dialog()->GetHandle()));
+    EXPECT_FALSE(Enabled(145));
+    Pick(146);
+    EXPECT_TRUE(IsWindowVisible(Dialog()->GetHandle()));
+    DialogAnswers::TypeText(Item(IdWord), "Zander");
+    SetCheck(IdExclusive, false);
+    Click(IDOK);
+    EXPECT_EQ(View()->SearchDialog, nullptr);
+    EXPECT_TRUE(Enabled(24351));
+    EXPECT_EQ(IniValue(path.c_str(), "SEARCH_WORD"), "Zander");
+    EXPECT_EQ(IniValue(path.c_str(), "EXCLUSIV"), "0");
+    WritePrivateProfileStringA(path.c_str(), "DLG_X", "5000", SettingsFileName().c_str());
+    WritePrivateProfileStringA(path.c_str(), "DLG_Y", "-3000", SettingsFileName().c_str());
+    Pick(24351);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(Item(IdWord)), "Zander");
+    EXPECT_EQ(IsDlgButtonChecked(Dialog()->GetHandle(), IdExclusive), BST_UNCHECKED);
+    RECT place;
+    GetWindowRect(Dialog()->GetHandle(), &place);
+    EXPECT_GE(place.left, 0);
+    EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(place.bottom, GetSystemMetrics(SM_CYSCREEN));
 }
 
 } // namespace
