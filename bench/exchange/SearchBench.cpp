@@ -127,6 +127,12 @@ struct Database {
     sqlite3* db = nullptr;
 };
 
+Document& TheDocument()
+{
+    static Document document;
+    return document;
+}
+
 // The query as the dialog builds it from its settings.
 string DialogQuery()
 {
@@ -142,7 +148,7 @@ string DialogQuery()
 
 void BM_ContainsSearchWithMarks(benchmark::State& state)
 {
-    static Document document;
+    static Document& document = TheDocument();
     static Database database;
     const string query = DialogQuery();
     for (auto _ : state) {
@@ -164,6 +170,25 @@ void BM_ContainsSearchWithMarks(benchmark::State& state)
     }
 }
 
+// Where the search's time goes: the loads alone, and the index's marks read.
+void BM_RecordLoads(benchmark::State& state)
+{
+    static Document& document = TheDocument();
+    for (auto _ : state)
+        for (std::int32_t i = 0; i < document.m.RecordCount(); ++i)
+            benchmark::DoNotOptimize(document.m.ReadRecord(i, false));
+}
+
+void BM_MarkReads(benchmark::State& state)
+{
+    static Document& document = TheDocument();
+    for (auto _ : state)
+        for (std::int32_t i = 0; i < document.m.RecordCount(); ++i)
+            benchmark::DoNotOptimize(document.m.IsSelected(i));
+}
+
 BENCHMARK(BM_ContainsSearchWithMarks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordLoads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MarkReads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

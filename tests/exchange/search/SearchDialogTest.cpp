@@ -6,6 +6,7 @@
 
 #include "calc/QueryCache.h"
 #include "exchange/search/win32/SearchDialog.h"
+#include "views/fields/ExchangeSeam.h"
 #include "tests/calc/CalcDocument.h"
 #include "views/list/ListWindow.h"
 #include "views/list/ListWindowData.h"
@@ -271,6 +272,35 @@ TEST_F(SearchDialog, ClosingKeepsTheSettingsAndAPlaceOffTheScreenComesBack)
     EXPECT_GE(place.top, 0);
     EXPECT_LE(place.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_LE(place.bottom, GetSystemMetrics(SM_CYSCREEN));
+}
+
+// The field views call through their seam after a field's properties changed.
+TEST_F(SearchDialog, AChangedFieldTitleShowsInTheFieldList)
+{
+    SendMessageA(Item(IdFields), CB_SETCURSEL, 2, 0);
+    std::snprintf(Data().Head.Layouts[calc_document::Name].Title, FieldTitleSize, "%s", "Nach name");
+    TheExchangeSeam().RefillSearchFieldList(*View()->GetFieldViewManager());
+    EXPECT_NE(SendMessageA(Item(IdFields), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Nachname")), CB_ERR);
+    EXPECT_EQ(SendMessageA(Item(IdFields), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Name")), CB_ERR);
+    EXPECT_EQ(SendMessageA(Item(IdFields), CB_GETCURSEL, 0, 0), 2) << "the selected entry stays by its index";
+}
+
+// The record view's export mode: the action is fixed, the user is told.
+TEST_F(SearchDialog, TheSelectionModesFixTheirAction)
+{
+    std::string caption;
+    bool actionsEnabled = true;
+    answers.On(TSearchDialog::ResourceId, [&](HWND dialog) {
+        caption = Text(dialog);
+        actionsEnabled = IsWindowEnabled(GetDlgItem(dialog, IdActions));
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(RunSearchDialog(View(), *View()->GetFieldViewManager(), TSearchDialog::ImportMode), 1);
+    EXPECT_EQ(caption, "Datensatzauswahl zum Kartolix-Import");
+    EXPECT_FALSE(actionsEnabled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "W\xE4hlen Sie die zu importierenden Datens\xE4tze aus und best\xE4tigen Sie mit OK.|"
+                        "Kartolix Version 3.21");
 }
 
 } // namespace
