@@ -49,20 +49,7 @@ const char* const kCreateIndex = "CREATE INDEX t_key ON t (name, vorname, betrag
 // gigabytes).
 const fs::path& BenchDir()
 {
-    struct Dir {
-        fs::path path = fs::temp_directory_path() / "kx_bench_versus_sqlite";
-        Dir()
-        {
-            fs::create_directories(path);
-            setenv("TMPDIR", path.string().c_str(), 1);
-        }
-        ~Dir()
-        {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
+    static const TBenchDirectory dir("kx_bench_versus_sqlite");
     return dir.path;
 }
 

@@ -31,21 +31,7 @@ constexpr const char* kWord = "nn";  // Anna: one record in eight
 
 const fs::path& BenchDir()
 {
-    struct Dir {
-        fs::path path = fs::temp_directory_path() / "kx_bench_search";
-        Dir()
-        {
-            fs::remove_all(path);
-            fs::create_directories(path);
-            setenv("TMPDIR", path.string().c_str(), 1);
-        }
-        ~Dir()
-        {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
+    static const TBenchDirectory dir("kx_bench_search");
     return dir.path;
 }
 
