@@ -17,7 +17,7 @@ namespace {
 
 using calc_document::Person;
 
-enum : int { IdFields = 101, IdWord = 103, IdQueries = 120, IdExtended = 121, IdDeselectAll = 114, IdSaveQuery = 129, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
+enum : int { IdFields = 101, IdWord = 103, IdQueries = 120, IdExtended = 121, IdSelectAll = 113, IdDeselectAll = 114, IdSaveQuery = 129, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
              IdCounts = 124, IdExclusive = 125 };
 
 const char* const kNames[] = {"Meier", "Huber", "Schmidt", "Albers", "Zander", "B\xE4r \"X\"", "C:\\Pfad"};
@@ -272,6 +272,23 @@ TEST_F(SearchDialog, ClosingKeepsTheSettingsAndAPlaceOffTheScreenComesBack)
     EXPECT_GE(place.top, 0);
     EXPECT_LE(place.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_LE(place.bottom, GetSystemMetrics(SM_CYSCREEN));
+    const HWND dialog = Dialog()->GetHandle();
+    Pick(24339);
+    PumpFor(200);
+    EXPECT_FALSE(IsWindow(dialog)) << "closing the document closes its search dialog";
+}
+
+TEST_F(SearchDialog, DeletingEveryRecordLeavesOneNewRecordAndClosesTheDialog)
+{
+    Click(IdSelectAll);
+    EXPECT_EQ(Text(Item(IdCounts)), CountsLine(300, 300));
+    SendMessageA(Item(IdActions), CB_SELECTSTRING, WPARAM(-1), LPARAM("L\xF6schen"));
+    SendMessageA(Dialog()->GetHandle(), WM_COMMAND, MAKEWPARAM(IdActions, CBN_SELCHANGE), LPARAM(Item(IdActions)));
+    Click(IdStartAction);
+    PumpFor(100);
+    EXPECT_EQ(Data().RecordCount(), 1);
+    EXPECT_EQ(View()->CurrentRecord, 0);
+    EXPECT_EQ(View()->SearchDialog, nullptr);
 }
 
 // The field views call through their seam after a field's properties changed.
