@@ -17,7 +17,7 @@ namespace {
 
 using calc_document::Person;
 
-enum : int { IdFields = 101, IdWord = 103, IdQueries = 120, IdExtended = 121, IdSelectAll = 113, IdDeselectAll = 114, IdSaveQuery = 129, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
+enum : int { IdFields = 101, IdWord = 103, IdQueries = 120, IdExtended = 121, IdSelectAll = 113, IdDeselectAll = 114, IdSaveQuery = 129, IdEditQueries = 123, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
              IdCounts = 124, IdExclusive = 125 };
 
 const char* const kNames[] = {"Meier", "Huber", "Schmidt", "Albers", "Zander", "B\xE4r \"X\"", "C:\\Pfad"};
@@ -289,6 +289,28 @@ TEST_F(SearchDialog, DeletingEveryRecordLeavesOneNewRecordAndClosesTheDialog)
     EXPECT_EQ(Data().RecordCount(), 1);
     EXPECT_EQ(View()->CurrentRecord, 0);
     EXPECT_EQ(View()->SearchDialog, nullptr);
+}
+
+TEST_F(SearchDialog, ASavedQueryThatDoesNotCompileClearsNoMark)
+{
+    Search("albers");  // the first record among them
+    const std::set<std::int32_t> albers = Marked();
+    ASSERT_EQ(albers.count(0), 1u);
+    answers.On(1500, [](HWND dialog) {
+        // An empty list starts with a new entry.
+        DialogAnswers::TypeText(GetDlgItem(dialog, 106), "Name = ;");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    SetCheck(IdExtended, true);
+    Click(IdEditQueries);
+    ASSERT_EQ(SendMessageA(Item(IdQueries), CB_GETCOUNT, 0, 0), 1);
+    SendMessageA(Item(IdQueries), CB_SETCURSEL, 0, 0);
+    ASSERT_EQ(IsDlgButtonChecked(Dialog()->GetHandle(), IdExclusive), BST_CHECKED);
+    Click(IdStartSearch);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')),
+              "Es ist ein Fehler aufgetreten (Satz Nr. 1)!\nTesten Sie die Abfrage im Bearbeiten-Dialog!");
+    EXPECT_EQ(Marked(), albers);
 }
 
 // The field views call through their seam after a field's properties changed.
