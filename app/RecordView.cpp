@@ -8,6 +8,7 @@
 #include "app/TabsDialog.h"
 #include "app/UserAbort.h"
 #include "calc/dialogs/CalcMapDialog.h"
+#include "exchange/recordprint/win32/KartolixPrintOut.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
 #include "framework/Application.h"
 #include "framework/ControlBar.h"
@@ -120,6 +121,8 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(148, CmPrintImage),
     KX_COMMAND(128, CmCalcEdit),
     KX_COMMAND(138, CmListViewFields),
+    KX_COMMAND(136, CmPrintDocumentField),
+    KX_COMMAND(137, CmPrintMask),
     // enablers
     KX_COMMAND_ENABLE(129, CeDataCommand),
     KX_COMMAND_ENABLE(126, CeCalc),
@@ -149,7 +152,9 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(148, CePrintImage),
     KX_COMMAND_ENABLE(149, CeDataCommand),
     KX_COMMAND_ENABLE(128, CeDataCommand),
-    KX_COMMAND_ENABLE(138, CeDataCommand))
+    KX_COMMAND_ENABLE(138, CeDataCommand),
+    KX_COMMAND_ENABLE(136, CePrintDocumentField),
+    KX_COMMAND_ENABLE(137, CeDataCommand))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     : TWindowView(document, parent), TRecordViewCore(document.DataManager()), Document(document)
@@ -653,6 +658,30 @@ void TKartolixSetView::CePrintImage(TCommandEnabler& ce)
 {
     const int field = FocusedUsedField();
     ce.Enable(CanEditRecords() && field >= 0 && FieldViews->GetFieldInfo(field).Type == FieldPicture);
+}
+
+// ---- the record print-out and the formatted Text-Dokument
+
+void TKartolixSetView::CmPrintMask()
+{
+    SaveRecord(CurrentRecord);
+    if (FieldViews)
+        PrintOneRecord(this, *FieldViews, CurrentRecord);
+    GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CmPrintDocumentField()
+{
+    SaveRecord(CurrentRecord);
+    if (FieldViews)
+        FieldViews->PrintDocumentField(FocusedUsedField());
+    GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CePrintDocumentField(TCommandEnabler& ce)
+{
+    const int field = FocusedUsedField();
+    ce.Enable(CanEditRecords() && field >= 0 && FieldViews->GetFieldInfo(field).Type == FieldTextDocument);
 }
 
 void TKartolixSetView::CmPrintScreen()

@@ -128,6 +128,8 @@ protected:
     void CmTabOrder();
     void CmPrintImage();
     void CmPrintScreen();
+    void CmPrintMask();
+    void CmPrintDocumentField();
     void CmCalcEdit();
     void CmListViewFields();
 
@@ -150,6 +152,7 @@ protected:
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
     void CeFieldsInUse(TCommandEnabler& ce);
     void CePrintImage(TCommandEnabler& ce);
+    void CePrintDocumentField(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.
