@@ -30,12 +30,6 @@ private:
     HDC DC;
 };
 
-TPrinter* ProgramPrinter()
-{
-    auto* app = dynamic_cast<klx31App*>(TApplication::Current());
-    return app ? app->GetPrinter() : nullptr;
-}
-
 void PrintRecords(TWindow* parent, TKLXFieldViewManager& manager, std::int32_t record)
 {
     TPrinter* printer = ProgramPrinter();
@@ -48,6 +42,12 @@ void PrintRecords(TWindow* parent, TKLXFieldViewManager& manager, std::int32_t r
 }
 
 } // namespace
+
+TPrinter* ProgramPrinter()
+{
+    auto* app = dynamic_cast<klx31App*>(TApplication::Current());
+    return app ? app->GetPrinter() : nullptr;
+}
 
 std::unique_ptr<TFont> MakePrintFont(const TFontData& font)
 {

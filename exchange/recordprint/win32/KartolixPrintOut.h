@@ -18,6 +18,7 @@ class TDib;
 class TKLXFieldViewManager;
 class TKLXFileDataManager;
 class TPrintData;
+class TPrinter;
 class TWindow;
 struct TFontData;
 
@@ -87,6 +88,9 @@ private:
     std::vector<string> Lines;   // the word wrap's list, reused
     string Text;                 // the print text of the field at hand
 };
+
+// The program's printer object; null when it has none (then nothing prints).
+TPrinter* ProgramPrinter();
 
 // A font for the printer's points: the record's face at its point size.
 std::unique_ptr<TFont> MakePrintFont(const TFontData& font);

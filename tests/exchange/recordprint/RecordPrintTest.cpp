@@ -6,6 +6,7 @@
 
 #include "common/PrintedPdf.h"
 #include "exchange/recordprint/win32/KartolixPrintOut.h"
+#include "exchange/search/win32/SearchDialog.h"
 #include "image/Bmp.h"
 #include "image/TDib.h"
 #include "storage/lists/KLXMapFile.h"
@@ -17,6 +18,7 @@ namespace {
 enum Field { Name, Place, Active, Born, Photo };
 constexpr double PdfPerPoint = 72.0 / 72.27;
 constexpr double PointsPerMM = 2.849;
+constexpr int IdStartAction = 119;  // the search dialog's button that starts its action
 
 std::unique_ptr<TDib> RedPicture()
 {
@@ -64,7 +66,7 @@ std::string MakePeople(const char* file, const std::vector<Person>& people, cons
     LayOutField(manager, Place, FieldText, "Ort", TRect(100, 50, 300, 70));
     LayOutField(manager, Active, FieldLogical, "Aktiv", TRect(100, 80, 130, 100));
     LayOutField(manager, Born, FieldDate, "Geboren", TRect(100, 110, 200, 130));
-    LayOutField(manager, Photo, FieldPicture, "Foto", TRect(360, 20, 520, 120), FieldFlag::StandardTab);
+    LayOutField(manager, Photo, FieldPicture, "Foto", TRect(100, 140, 300, 240), FieldFlag::StandardTab);
     manager.CollectUsedFields();
     for (const Person& person : people) {
         manager.Values[Name].Text = person.name;
@@ -180,11 +182,14 @@ TEST_F(RecordPrint, TheCurrentRecordAsItsMask)
     // The picture stretched into its box.
     ASSERT_EQ(images.size(), 1u);
     EXPECT_NE(images[0].find(" 200 100 "), std::string::npos) << images[0];
+    // The box: the field window's size at its client corner, as the view
+    // laid it out for the picture.
+    const KLXFieldInfoStruct& photo = Data().Head.Layouts[Photo];
     const PageBox red = page.RedBox();
-    EXPECT_NEAR(red.left, (left + 360) * PdfPerPoint, 2.5);
-    EXPECT_NEAR(red.right, (left + 520) * PdfPerPoint, 2.5);
-    EXPECT_NEAR(red.top, (top + 20) * PdfPerPoint, 2.5);
-    EXPECT_NEAR(red.bottom, (top + 120) * PdfPerPoint, 2.5);
+    EXPECT_NEAR(red.left, (left + photo.ClientRect.left) * PdfPerPoint, 2.5);
+    EXPECT_NEAR(red.right, (left + photo.ClientRect.left + photo.WindowRect.Width()) * PdfPerPoint, 2.5);
+    EXPECT_NEAR(red.top, (top + photo.ClientRect.top) * PdfPerPoint, 2.5);
+    EXPECT_NEAR(red.bottom, (top + photo.ClientRect.top + photo.WindowRect.Height()) * PdfPerPoint, 2.5);
 }
 
 TEST_F(RecordPrint, ALabelLayoutMakesANewMaskLayoutForTheCurrentRecord)
@@ -226,7 +231,17 @@ TEST_F(RecordPrint, MarkedRecordsOnLabelSheets)
           }).c_str());
     ASSERT_NE(View(), nullptr);
     AnswerPrintDialog();
-    PrintMarkedRecords(View(), *View()->GetFieldViewManager());
+    // "Drucken..." opens the search dialog for printing; its action prints
+    // the marked records.
+    bool actionEnabled = false;
+    answers.On(TSearchDialog::ResourceId, [&](HWND dialog) {
+        actionEnabled = IsWindowEnabled(GetDlgItem(dialog, IdStartAction));
+        DialogAnswers::Click(dialog, IdStartAction);
+        DialogAnswers::Click(dialog, IDCANCEL);
+    });
+    Pick(24337);
+    EXPECT_TRUE(actionEnabled);
+    EXPECT_EQ(captions.size(), 2u) << "the print mode's note and the print dialog";
     ASSERT_FALSE(Printed(place, "test_exchange_recordprint_label_page").empty()) << "no PDF with " << place;
 
     EXPECT_EQ(Pages(), 2) << "14 labels, then one on a second sheet";

@@ -8,6 +8,6 @@ kx_test(test_exchange_recordprint_layout
 if(WIN32)
   kx_program_resources(kx_program_rc)
   kx_test(test_exchange_recordprint SOURCES ${_kx_txr}/RecordPrintTest.cpp ${kx_program_rc}
-          LIBS kx_exchange_recordprint kx_app kx_test_common GUI)
+          LIBS kx_exchange_recordprint kx_exchange_search kx_app kx_test_common GUI)
   target_include_directories(test_exchange_recordprint PRIVATE ${CMAKE_SOURCE_DIR}/resources)
 endif()
