@@ -96,8 +96,8 @@ class RecordPrint : public DocumentApp {
 protected:
     void AnswerPrintDialog()
     {
-        answers.OnMessageBox([this](const std::string&, const std::string& caption) {
-            captions.push_back(caption);
+        answers.OnMessageBox([this](const std::string& text, const std::string& caption) {
+            captions.push_back(caption + "|" + text);
             return IDOK;
         });
     }
@@ -207,7 +207,7 @@ TEST_F(RecordPrint, ALabelLayoutMakesANewMaskLayoutForTheCurrentRecord)
     EXPECT_EQ(list.Entry(made)->Layout()->Kind, TPrintData::KindMask);
     Pick(137);
     EXPECT_EQ(list.Count(), 2) << "found again, not made twice";
-    EXPECT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions.size(), 2u) << ::testing::PrintToString(captions);
     const std::string pdf = FindPdfWithTitle(place, words);
     ASSERT_FALSE(pdf.empty());
     EXPECT_NE(FindWord(words, "-1-"), nullptr) << "the new layout's page number";
@@ -241,7 +241,8 @@ TEST_F(RecordPrint, MarkedRecordsOnLabelSheets)
     });
     Pick(24337);
     EXPECT_TRUE(actionEnabled);
-    EXPECT_EQ(captions.size(), 2u) << "the print mode's note and the print dialog";
+    EXPECT_EQ(captions.size(), 2u) << "the print mode's note and the print dialog: "
+                                   << ::testing::PrintToString(captions);
     ASSERT_FALSE(Printed(place, "test_exchange_recordprint_label_page").empty()) << "no PDF with " << place;
 
     EXPECT_EQ(Pages(), 2) << "14 labels, then one on a second sheet";
