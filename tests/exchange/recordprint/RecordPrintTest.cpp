@@ -7,6 +7,8 @@
 #include "common/PrintedPdf.h"
 #include "exchange/recordprint/win32/KartolixPrintOut.h"
 #include "exchange/search/win32/SearchDialog.h"
+#include "views/fields/ExchangeSeam.h"
+#include "views/fields/FieldView.h"
 #include "image/Bmp.h"
 #include "image/TDib.h"
 #include "storage/lists/KLXMapFile.h"
@@ -329,6 +331,38 @@ TEST_F(RecordPrint, MarkedRecordsAsATableInColumnGroups)
     EXPECT_NE(FindWord(words, "Ja", 1), nullptr);
     EXPECT_NE(FindWord(words, "24.12.1994", 1), nullptr);
     EXPECT_FALSE(images.empty()) << "the pictures of the second group's first page";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordPrint, TheFormattedDocumentCommandFollowsTheFocusedField)
+{
+    const std::string path = FreshDocumentPath("Dokument.klx");
+    {
+        TPlainDocumentOwner owner(path.c_str());
+        TKLXFileDataManager manager(&owner);
+        ASSERT_TRUE(manager.Open(nullptr));
+        LayOutField(manager, Name, FieldText, "Name", TRect(100, 20, 300, 40));
+        LayOutField(manager, Place, FieldTextDocument, "Brief", TRect(100, 50, 300, 150), FieldFlag::StandardTab);
+        manager.CollectUsedFields();
+        manager.Values[Name].Text = "Anna";
+        std::int32_t position = 0;
+        manager.AppendRecord(position, true);
+        owner.SetDirty(true);
+        manager.Save();
+    }
+    Start(path.c_str());
+    ASSERT_NE(View(), nullptr);
+    SetFocus(GetDlgItem(View()->GetHandle(), FieldViewIdBase + Name));
+    Pump();
+    EXPECT_FALSE(Enabled(136)) << "a Text field focused";
+    SetFocus(GetDlgItem(View()->GetHandle(), FieldViewIdBase + Place));
+    Pump();
+    EXPECT_TRUE(Enabled(136)) << "the Text-Dokument focused";
+    EXPECT_TRUE(TheExchangeSeam().PrinterReady()) << "the program has its printer";
+    EXPECT_TRUE(Enabled(137));
 }
 
 } // namespace
