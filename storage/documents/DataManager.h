@@ -36,7 +36,7 @@
 #include "storage/datafile/DataFile.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/datafile/FieldData.h"
-#include "storage/datafile/MappedView.h"
+#include "storage/utils/MappedView.h"
 #include "storage/lists/KLXMapFile.h"
 #include "storage/datafile/ReadWriteCache.h"
 #include "storage/index/SortIndex.h"
