@@ -247,9 +247,9 @@ private:
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
-    // Records are read through a view of the data work copy. Invariant: it
-    // is dropped (Reset) before anything shortens, replaces, closes or
-    // deletes that file.
+    // Records are read, and their deleted flags set, through a view of the
+    // data work copy. Invariant: it is dropped (Reset) before anything
+    // shortens, replaces, closes or deletes that file.
     TMappedView view_;
     std::int32_t lastPosition_ = -2;  // the position ReadRecord read last
     string paths_[PathCount];

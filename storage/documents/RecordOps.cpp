@@ -183,9 +183,17 @@ bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
     return AppendRecordEx(position, normalise) != AppendResult::Failed;
 }
 
+// The flag is put in place through the view where it can: the record it
+// belongs to went through the file whole before.
 bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted)
 {
     // Only a record's own flag is ever written: the offset must start one.
+    if (std::uint8_t* mapped = view_.WritableAt(paths_[DataWorkPath], offset, KLXTagSize + 2)) {
+        if (!IsCurrentTag(mapped) && !IsPreviousTag(mapped))
+            return false;
+        PutU16(mapped + KLXTagSize, deleted);
+        return true;
+    }
     std::uint8_t read[KLXTagSize];
     const std::uint8_t* marker = view_.At(paths_[DataWorkPath], offset, KLXTagSize);
     data_->ClearError();
