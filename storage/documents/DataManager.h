@@ -233,11 +233,11 @@ private:
     // end.
     bool RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
                   std::int64_t& next);
-    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
                           std::int32_t& damaged);
     bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
                      KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch, TFile& to,
+    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, TReadWriteCache& batch, TFile& to,
                           KLXSortIndex& index, ReorganizeCounts& counts);
     bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                      ReorganizeCounts& counts);
