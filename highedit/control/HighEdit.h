@@ -191,6 +191,9 @@ struct HETABS {
     std::uint32_t Count;
     std::uint32_t Position[HeMaxTabs];
     std::uint8_t Kind[HeMaxTabs];
+    // The indent markers: the first line's and the other lines' start, and
+    // where the lines end (all from the text's left edge).
+    std::uint32_t FirstLine, Left, Right;
 };
 struct HEMOVE {
     std::uint32_t From, To;

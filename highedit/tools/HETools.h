@@ -58,7 +58,7 @@ enum : UINT {
 };
 enum : WORD {
     HTT_NEWTAB = 0x0100,    // record: position
-    HTT_MOVETAB = 0x0200,   // record: from, to
+    HTT_MOVETAB = 0x0200,   // record: from, to; the low byte an HEINDENT_ marker (HEM_MOVEINDENT) or 0 for a tab stop
     HTT_DELETETAB = 0x0300, // record: 0, position
 };
 
