@@ -21,7 +21,7 @@ struct TFieldDefinition {
 struct TViewOptions {
     bool LineBreaks = false, Tabs = false, Spaces = false, Fields = true, Functions = false;
     bool HiddenFields = false, HiddenLines = false, PictureFrames = false, GrayBackground = false;
-    bool ScreenFonts = false;
+    bool ScreenFonts = true;
     WPARAM Unit = HEUNIT_CENTIMETRES;
     // A4 with margins of 2.5 cm.
     HEPAGEFORMAT Page{11906, 16838, 1417, 1417, 1417, 1417};

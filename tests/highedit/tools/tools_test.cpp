@@ -388,6 +388,50 @@ TEST_F(ToolWindows, TheIconBarsButtonsSendTheirCommandsToTheControl)
     EXPECT_EQ(format.crTextColor, RGB(255, 0, 0));
 }
 
+// Raster faces first, TrueType ones second.
+int CALLBACK NoteFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM faces)
+{
+    auto& found = *reinterpret_cast<std::pair<std::vector<std::string>, std::vector<std::string>>*>(faces);
+    if (font->lfFaceName[0] != '@' && (type & (RASTER_FONTTYPE | TRUETYPE_FONTTYPE)))
+        ((type & RASTER_FONTTYPE) ? found.first : found.second).push_back(font->lfFaceName);
+    return 1;
+}
+
+// Without screen fonts the face list offers the printable faces alone, and
+// the control tells a screen font from a printer font.
+TEST_F(ToolWindows, TheIconBarOffersScreenFontsOnlyWhenTheyAreAvailable)
+{
+    std::pair<std::vector<std::string>, std::vector<std::string>> found;
+    HDC screen = GetDC(nullptr);
+    LOGFONTA all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExA(screen, &all, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    const auto& [raster, trueType] = found;
+    ASSERT_FALSE(raster.empty()) << "the system has no raster font";
+    ASSERT_FALSE(trueType.empty()) << "the system has no TrueType font";
+    HWND faces = FindWindowExA(Doc.IconBar, nullptr, "ComboBox", nullptr);
+    auto listed = [faces](const std::string& face) {
+        return SendMessageA(faces, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(face.c_str())) >= 0;
+    };
+    for (const auto& [on, shown] : {std::pair{0, false}, std::pair{1, true}}) {
+        SendMessageA(Doc.IconBar, HIB_SETSCREENFONTS, on, 0);
+        EXPECT_EQ(listed(raster.front()), shown) << raster.front();
+        EXPECT_TRUE(listed(trueType.front())) << trueType.front();
+    }
+    const struct {
+        std::string face;
+        LRESULT screenFont;
+    } faceCases[] = {{raster.front(), TRUE}, {trueType.front(), FALSE}};
+    for (const auto& test : faceCases) {
+        HECHARFORMAT format{};
+        lstrcpynA(format.Font.lfFaceName, test.face.c_str(), LF_FACESIZE);
+        SendMessageA(editor, EM_SETSEL, 0, 4);
+        SendMessageA(Doc.Control, HEM_SETCHARFORMAT, HECF_FACE, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(SendMessageA(Doc.Control, HEM_ISSCREENFONT, WPARAM(-1), 0), test.screenFont) << test.face;
+    }
+}
+
 TEST_F(ToolWindows, TheIconBarsListsGiveTheSelectionItsFaceAndSize)
 {
     HWND faces = FindWindowExA(Doc.IconBar, nullptr, "ComboBox", nullptr);
