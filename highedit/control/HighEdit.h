@@ -369,7 +369,9 @@ enum : UINT {
     // Lays the text out again (TRUE), and on pages (the page count).
     HEM_REFORMAT = WM_USER + 61,
     HEM_PAGINATE = WM_USER + 279,
-    // The caret's page from 0 in the low word, the page count in the high.
+    // The caret's page from 0 in the low word, the page count in the high,
+    // as last paginated (HEM_PAGINATE, HEM_REFORMAT, HEM_SETPAGEFORMAT); a
+    // new or loaded document counts one page until then.
     HEM_GETPAGEINFO = WM_USER + 100,
     // Page preview: the switch (TRUE), and whether it shows.
     HEM_TOGGLEPREVIEW = WM_USER + 160,

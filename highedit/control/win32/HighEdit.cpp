@@ -156,7 +156,8 @@ void StartDocument(THighEditControl& control)
 {
     control.Reported = {};
     control.UndoKinds.clear();
-    control.Pages = PageStarts(control);
+    // Laying a long document out takes long: pages are counted on demand.
+    control.Pages = {0};
     Notify(control, HEN_DOCINIT);
     ReportCaret(control);
 }
