@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr int Pages = 200;
 constexpr int ParagraphsPerPage = 14;
-constexpr int Rounds = 5;
+constexpr int Rounds = 3;
 // Beside the program's own files, where LibreOffice finds them too.
 constexpr char UnixDirectory[] = "/tmp/kx-bench-highedit";
 
@@ -89,6 +90,7 @@ void Report(const char* name, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
     std::printf("%-44s least %9.1f ms   median %9.1f ms\n", name, ms.front(), ms[ms.size() / 2]);
+    std::fflush(stdout);
 }
 
 double WorkingSetMb()
@@ -120,30 +122,34 @@ void TimeControl(const std::string& rtf)
     std::printf("document: %d pages, %zu bytes of RTF\n", Pages, rtf.size());
     std::printf("control's working set: %.1f MB before, %.1f MB with the document (+%.1f MB)\n", before, after,
                 after - before);
-    std::vector<double> load, saveRtf, saveHed, loadHed;
-    for (int round = 0; round <= Rounds; ++round) {
-        DeleteFileA(savedRtf.c_str());
-        DeleteFileA(savedHed.c_str());
-        const double l = Milliseconds([&] { send(HEM_LOADRTF, 0, source); });
-        const double r = Milliseconds([&] { send(HEM_SAVERTF, 0x1042, savedRtf); });
-        const double h = Milliseconds([&] { send(HEM_SAVEHED, 0x1042, savedHed); });
-        const double lh = Milliseconds([&] { send(HEM_LOADHED, 0, savedHed); });
-        if (round == 0)
-            continue; // the first round warms the caches
-        load.push_back(l);
-        saveRtf.push_back(r);
-        saveHed.push_back(h);
-        loadHed.push_back(lh);
+    const struct {
+        const char* name;
+        UINT msg;
+        WPARAM mode;
+        const std::string& path;
+    } steps[] = {
+        // Each load first keeps the document it replaces, to put it back
+        // should the file fail.
+        {"control: load RTF (HEM_LOADRTF)", HEM_LOADRTF, 0, source},
+        {"control: save RTF (HEM_SAVERTF)", HEM_SAVERTF, 0x1042, savedRtf},
+        {"control: save .HED (HEM_SAVEHED)", HEM_SAVEHED, 0x1042, savedHed},
+        {"control: load .HED (HEM_LOADHED)", HEM_LOADHED, 0, savedHed},
+    };
+    for (const auto& step : steps) {
+        std::vector<double> ms;
+        for (int round = 0; round < Rounds; ++round) {
+            if (step.mode)
+                DeleteFileA(step.path.c_str());
+            ms.push_back(Milliseconds([&] { send(step.msg, step.mode, step.path); }));
+        }
+        Report(step.name, ms);
     }
-    Report("control: load RTF (HEM_LOADRTF)", load);
-    Report("control: save RTF (HEM_SAVERTF)", saveRtf);
-    Report("control: save .HED (HEM_SAVEHED)", saveHed);
-    Report("control: load .HED (HEM_LOADHED)", loadHed);
     DestroyWindow(frame);
 }
 
 // LibreOffice converts the file into the directory; its time and largest
-// resident set in MB (0 when it gave none).
+// resident set in MB as /usr/bin/time saw them (Wine does not wait for a
+// Unix program, so the report is waited for).
 std::pair<double, double> Convert(const std::string& file, const char* to)
 {
     const std::string dir = UnixDirectory;
@@ -153,15 +159,26 @@ std::pair<double, double> Convert(const std::string& file, const char* to)
     const std::string command = "/bin/sh -c \"/usr/bin/time -v -o " + report + " /usr/bin/soffice -env:UserInstallation=" +
                                 profile + " --headless --convert-to " + to + " --outdir " + dir + "/lo " + dir + "/" + file +
                                 " >/dev/null 2>&1\"";
-    const double ms = Milliseconds([&] { RunUnixProgram(command); });
+    RunUnixProgram(command);
     std::string times;
-    for (int tries = 0; tries < 50 && times.find("Maximum resident") == std::string::npos; ++tries) {
+    for (int tries = 0; tries < 1200 && times.find("Exit status") == std::string::npos; ++tries) {
         Sleep(tries ? 100 : 0);
         times = ReadFile(WindowsPath(report));
     }
-    const std::size_t at = times.find("Maximum resident set size (kbytes): ");
-    const double mb = at == std::string::npos ? 0 : std::atof(times.c_str() + at + 36) / 1024;
-    return {ms, mb};
+    auto after = [&times](const char* label) {
+        const std::size_t at = times.find(label);
+        return at == std::string::npos ? std::string() : times.substr(at + std::strlen(label));
+    };
+    // "m:ss.ss" or "h:mm:ss"
+    const std::string elapsed = after("Elapsed (wall clock) time (h:mm:ss or m:ss): ");
+    double seconds = 0;
+    for (std::size_t at = 0, end; at < elapsed.size() && elapsed[at] != '\n'; at = end + 1) {
+        end = elapsed.find_first_of(":\n", at);
+        seconds = seconds * 60 + std::atof(elapsed.substr(at, end - at).c_str());
+        if (end == std::string::npos || elapsed[end] == '\n')
+            break;
+    }
+    return {seconds * 1000, std::atof(after("Maximum resident set size (kbytes): ").c_str()) / 1024};
 }
 
 void TimeLibreOffice()
@@ -198,7 +215,7 @@ int main()
     CreateDirectoryA(Windows("lo").c_str(), nullptr);
     const std::string rtf = LongDocument();
     WriteFile("lang.rtf", rtf);
-    TimeControl(rtf);
     TimeLibreOffice();
+    TimeControl(rtf);
     return 0;
 }

@@ -17,65 +17,36 @@ constexpr char DefaultsValue[] = "Defaults";
 
 constexpr COLORREF LightGray = RGB(192, 192, 192);
 
-// The switch a message sets or reads, or none.
-bool* SwitchOf(TViewOptions& view, UINT msg)
+// The switches: the message that sets each, the one that reads it.
+struct TSwitch {
+    UINT Set, Get;
+    bool TViewOptions::*Value;
+};
+constexpr TSwitch Switches[] = {
+    {HEM_SETLINEBREAKSVISIBLE, HEM_GETLINEBREAKSVISIBLE, &TViewOptions::LineBreaks},
+    {HEM_SETTABSVISIBLE, HEM_GETTABSVISIBLE, &TViewOptions::Tabs},
+    {HEM_SETSPACESVISIBLE, HEM_GETSPACESVISIBLE, &TViewOptions::Spaces},
+    {HEM_SETFIELDSVISIBLE, HEM_GETFIELDSVISIBLE, &TViewOptions::Fields},
+    {HEM_SETFUNCTIONSVISIBLE, HEM_GETFUNCTIONSVISIBLE, &TViewOptions::Functions},
+    {HEM_SETHIDDENFIELDSSHOWN, HEM_GETHIDDENFIELDSSHOWN, &TViewOptions::HiddenFields},
+    {HEM_SETHIDDENLINESSHOWN, HEM_GETHIDDENLINESSHOWN, &TViewOptions::HiddenLines},
+    {HEM_SETPICTUREFRAMES, HEM_GETPICTUREFRAMES, &TViewOptions::PictureFrames},
+    {HEM_SETGRAYBACKGROUND, HEM_GETGRAYBACKGROUND, &TViewOptions::GrayBackground},
+    {HEM_SETSCREENFONTS, HEM_GETSCREENFONTS, &TViewOptions::ScreenFonts},
+};
+
+const TSwitch* SwitchOf(UINT msg)
 {
-    switch (msg) {
-    case HEM_SETLINEBREAKSVISIBLE:
-    case HEM_GETLINEBREAKSVISIBLE:
-        return &view.LineBreaks;
-    case HEM_SETTABSVISIBLE:
-    case HEM_GETTABSVISIBLE:
-        return &view.Tabs;
-    case HEM_SETSPACESVISIBLE:
-    case HEM_GETSPACESVISIBLE:
-        return &view.Spaces;
-    case HEM_SETFIELDSVISIBLE:
-    case HEM_GETFIELDSVISIBLE:
-        return &view.Fields;
-    case HEM_SETFUNCTIONSVISIBLE:
-    case HEM_GETFUNCTIONSVISIBLE:
-        return &view.Functions;
-    case HEM_SETHIDDENFIELDSSHOWN:
-    case HEM_GETHIDDENFIELDSSHOWN:
-        return &view.HiddenFields;
-    case HEM_SETHIDDENLINESSHOWN:
-    case HEM_GETHIDDENLINESSHOWN:
-        return &view.HiddenLines;
-    case HEM_SETPICTUREFRAMES:
-    case HEM_GETPICTUREFRAMES:
-        return &view.PictureFrames;
-    case HEM_SETGRAYBACKGROUND:
-    case HEM_GETGRAYBACKGROUND:
-        return &view.GrayBackground;
-    case HEM_SETSCREENFONTS:
-    case HEM_GETSCREENFONTS:
-        return &view.ScreenFonts;
-    }
+    for (const TSwitch& each : Switches)
+        if (each.Set == msg || each.Get == msg)
+            return &each;
     return nullptr;
 }
 
-bool IsSetter(UINT msg)
+LRESULT Switch(THighEditControl& control, UINT msg, WPARAM wp, const TSwitch& which)
 {
-    switch (msg) {
-    case HEM_SETLINEBREAKSVISIBLE:
-    case HEM_SETTABSVISIBLE:
-    case HEM_SETSPACESVISIBLE:
-    case HEM_SETFIELDSVISIBLE:
-    case HEM_SETFUNCTIONSVISIBLE:
-    case HEM_SETHIDDENFIELDSSHOWN:
-    case HEM_SETHIDDENLINESSHOWN:
-    case HEM_SETPICTUREFRAMES:
-    case HEM_SETGRAYBACKGROUND:
-    case HEM_SETSCREENFONTS:
-        return true;
-    }
-    return false;
-}
-
-LRESULT Switch(THighEditControl& control, UINT msg, WPARAM wp, bool& value)
-{
-    if (!IsSetter(msg))
+    bool& value = control.View.*which.Value;
+    if (msg == which.Get)
         return LRESULT(value);
     value = wp != 0;
     if (msg == HEM_SETGRAYBACKGROUND)
@@ -156,8 +127,8 @@ LRESULT HorizontalExtent(HWND editor)
 
 std::optional<LRESULT> HandleViewMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (bool* value = SwitchOf(control.View, msg))
-        return Switch(control, msg, wp, *value);
+    if (const TSwitch* which = SwitchOf(msg))
+        return Switch(control, msg, wp, *which);
     switch (msg) {
     case HEM_SETUNIT:
         if (wp != HEUNIT_CENTIMETRES && wp != HEUNIT_INCHES)

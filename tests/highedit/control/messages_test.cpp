@@ -627,46 +627,6 @@ TEST_F(Control, APageBreakStartsItsParagraphOnANewPage)
 
 namespace {
 
-// Runs the Unix program unrtf on the file and answers its HTML.
-std::string UnrtfHtml(TempDir& temp, const std::string& rtf)
-{
-    const std::string out = temp.Path("unrtf.html");
-    if (!RunUnixProgram("/bin/sh -c \"/usr/bin/unrtf --html '" + UnixPath(rtf) + "' > '" + UnixPath(out) + "'\""))
-        return {};
-    std::string html;
-    for (int tries = 0; tries < 50 && html.find("</html>") == std::string::npos; ++tries) {
-        Sleep(tries ? 100 : 0);
-        html = temp.Read("unrtf.html");
-    }
-    return html;
-}
-
-TEST_F(Control, RtfItSavesOpensInUnrtfWithFormatsAndTables)
-{
-    Type("Fett und kursiv\n");
-    SendMessageA(editor, EM_SETSEL, 0, 4);
-    Send(HEM_SETCHARATTR, HEATTR_BOLD, -1);
-    SendMessageA(editor, EM_SETSEL, 9, 15);
-    Send(HEM_SETCHARATTR, HEATTR_ITALIC, -1);
-    SendMessageA(editor, EM_SETSEL, 16, 16);
-    ASSERT_EQ(Send(HEM_INSERTTABLE, 0, MAKELPARAM(2, 1)), TRUE);
-    const LONG cell = LONG(PositionedText().find('\t', 16));
-    SendMessageA(editor, EM_SETSEL, cell, cell);
-    Type("Zelle");
-    ASSERT_EQ(Save(HEM_SAVERTF, temp.Path("fuer-unrtf.rtf")), TRUE);
-    const std::string html = UnrtfHtml(temp, temp.Path("fuer-unrtf.rtf"));
-    ASSERT_FALSE(html.empty()) << "unrtf gave nothing";
-    // unrtf wraps the words in their font's tags.
-    EXPECT_TRUE(std::regex_search(html, std::regex("<b>(<[^>]*>)*Fett(<[^>]*>)*</b>"))) << html;
-    EXPECT_TRUE(std::regex_search(html, std::regex("<i>(<[^>]*>)*kursiv(<[^>]*>)*</i>"))) << html;
-    EXPECT_TRUE(std::regex_search(html, std::regex("Zelle(.|\\n)*<td>(.|\\n)*<td>"))) << "two cells: " << html;
-    EXPECT_NE(html.find("Arial"), std::string::npos) << "the font: " << html;
-}
-
-} // namespace
-
-namespace {
-
 // Printing with a print block: its page range and job title; page breaks
 // start new pages.
 TEST_F(Control, ThePrintBlocksPageRangeIsPrinted)

@@ -144,6 +144,26 @@ TEST_F(Pictures, ADoubleClickOnAPictureTellsTheParent)
     EXPECT_EQ(std::find(Log.Status.begin(), Log.Status.end(), HEN_DBLCLK), Log.Status.end());
 }
 
+// The file's bytes once a Unix program has written it whole.
+std::string WaitForFile(TempDir& temp, const std::string& name, const char* end = "")
+{
+    std::string text;
+    for (int tries = 0; tries < 100 && (text.empty() || text.find(end) == std::string::npos); ++tries) {
+        Sleep(tries ? 100 : 0);
+        text = temp.Read(name);
+    }
+    return text;
+}
+
+// Runs the Unix program unrtf on the file and answers its HTML.
+std::string UnrtfHtml(TempDir& temp, const std::string& rtf)
+{
+    const std::string out = temp.Path("unrtf.html");
+    if (!RunUnixProgram("/bin/sh -c \"/usr/bin/unrtf --html '" + UnixPath(rtf) + "' > '" + UnixPath(out) + "'\""))
+        return {};
+    return WaitForFile(temp, "unrtf.html", "</html>");
+}
+
 // LibreOffice Writer, headless, converts the file; the converted file's text.
 std::string Converted(TempDir& temp, const std::string& file, const char* to, const char* extension)
 {
@@ -154,16 +174,10 @@ std::string Converted(TempDir& temp, const std::string& file, const char* to, co
                         + " --outdir " + out + " " + source))
         return {};
     const std::string name = file.substr(file.find_last_of('\\') + 1);
-    const std::string result = name.substr(0, name.rfind('.')) + extension;
-    std::string text;
-    for (int tries = 0; tries < 100 && text.empty(); ++tries) {
-        Sleep(tries ? 100 : 0);
-        text = temp.Read(result);
-    }
-    return text;
+    return WaitForFile(temp, name.substr(0, name.rfind('.')) + extension);
 }
 
-TEST_F(Pictures, RtfItSavesOpensInLibreOfficeWithFormatsTablesAndPictures)
+TEST_F(Pictures, RtfItSavesOpensInLibreOfficeAndUnrtfWithFormatsTablesAndPictures)
 {
     Type("Fett und kursiv\n");
     SendMessageA(editor, EM_SETSEL, 0, 4);
@@ -194,6 +208,14 @@ TEST_F(Pictures, RtfItSavesOpensInLibreOfficeWithFormatsTablesAndPictures)
     EXPECT_TRUE(std::regex_search(html, std::regex("<table(.|\\n)*<td(.|\\n)*<td(.|\\n)*</table>"))) << html;
     EXPECT_NE(html.find("Zelle"), std::string::npos) << html;
     EXPECT_NE(html.find("<img"), std::string::npos) << "the picture: " << html;
+
+    const std::string unrtf = UnrtfHtml(temp, temp.Path("writer.rtf"));
+    ASSERT_FALSE(unrtf.empty()) << "unrtf gave nothing";
+    // unrtf wraps the words in their font's tags.
+    EXPECT_TRUE(std::regex_search(unrtf, std::regex("<b>(<[^>]*>)*Fett(<[^>]*>)*</b>"))) << unrtf;
+    EXPECT_TRUE(std::regex_search(unrtf, std::regex("<i>(<[^>]*>)*kursiv(<[^>]*>)*</i>"))) << unrtf;
+    EXPECT_TRUE(std::regex_search(unrtf, std::regex("Zelle(.|\\n)*<td>(.|\\n)*<td>"))) << "two cells: " << unrtf;
+    EXPECT_NE(unrtf.find("Arial"), std::string::npos) << "the font: " << unrtf;
 }
 
 TEST_F(Pictures, RtfOfLibreOfficeLoads)
