@@ -91,6 +91,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(HIGHEDITINIT(GetModuleHandleA(nullptr)), 0);
+        // Every test starts from the built-in defaults, whatever another saved.
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Kartolix\\HighEdit");
         Log = {};
         parent = MakeParent();
         control = CreateWindowExA(0, HighEditClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | 0x0800,

@@ -214,7 +214,7 @@ TEST_F(Pictures, RtfItSavesOpensInLibreOfficeAndUnrtfWithFormatsTablesAndPicture
     // unrtf wraps the words in their font's tags.
     EXPECT_TRUE(std::regex_search(unrtf, std::regex("<b>(<[^>]*>)*Fett(<[^>]*>)*</b>"))) << unrtf;
     EXPECT_TRUE(std::regex_search(unrtf, std::regex("<i>(<[^>]*>)*kursiv(<[^>]*>)*</i>"))) << unrtf;
-    EXPECT_TRUE(std::regex_search(unrtf, std::regex("Zelle(.|\\n)*<td>(.|\\n)*<td>"))) << "two cells: " << unrtf;
+    EXPECT_TRUE(std::regex_search(unrtf, std::regex("<td>(<[^>]*>)*Zelle(.|\\n)*<td>"))) << "two cells: " << unrtf;
     EXPECT_NE(unrtf.find("Arial"), std::string::npos) << "the font: " << unrtf;
 }
 

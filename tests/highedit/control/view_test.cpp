@@ -168,11 +168,6 @@ TEST_F(Control, SavedDefaultsAreWhatANewControlStartsWith)
     EXPECT_EQ(SendMessageA(second, HEM_GETTABSVISIBLE, 0, 0), 1);
     EXPECT_EQ(SendMessageA(second, HEM_GETSPACESVISIBLE, 0, 0), 0);
     EXPECT_EQ(BackgroundOf(GetWindow(second, GW_CHILD)), RGB(192, 192, 192));
-    // Back to the first defaults for the other tests.
-    SendMessageA(second, HEM_SETUNIT, HEUNIT_CENTIMETRES, 0);
-    SendMessageA(second, HEM_SETTABSVISIBLE, 0, 0);
-    SendMessageA(second, HEM_SETGRAYBACKGROUND, 0, 0);
-    EXPECT_EQ(SendMessageA(second, HEM_SAVEDEFAULTS, 0, 0), TRUE);
     DestroyWindow(second);
 }
 
