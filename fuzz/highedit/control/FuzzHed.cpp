@@ -1,5 +1,6 @@
 // A file offered as a .HED document: the header against the file's size,
-// then the RTF body's groups and the sections behind it.
+// then the RTF body's groups and the sections behind it (fields, page
+// breaks, header, footer, page).
 #include "highedit/control/HedFile.h"
 
 #include <cstdlib>
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string written = WriteHedSections(extras);
     if (!ReadHedSections(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), again)
         || again.Fields.size() != extras.Fields.size() || again.Places.size() != extras.Places.size()
-        || again.PageBreaks != extras.PageBreaks)
+        || again.PageBreaks != extras.PageBreaks || again.Header != extras.Header || again.Footer != extras.Footer
+        || !(again.Page == extras.Page))
         std::abort();
     return 0;
 }

@@ -32,7 +32,8 @@ inline bool IsStatus(WORD code)
 {
     static constexpr WORD Status[] = {HEN_PARAGRAPHCHANGED, HEN_LINESPACINGCHANGED, HEN_CHARATTRCHANGED,
                                       HEN_TABSCHANGED, HEN_CARETMOVED, HEN_FONTCHANGED, HEN_FONTSIZECHANGED,
-                                      HEN_DOCINIT, HEN_DBLCLK, HEN_FIELDDBLCLK, HEN_INSERTKEY};
+                                      HEN_DOCINIT, HEN_DBLCLK, HEN_FIELDDBLCLK, HEN_INSERTKEY,
+                                      HEN_STATUSTEXT, HEN_HSCROLL, HEN_PICTUREDBLCLK};
     return std::find(std::begin(Status), std::end(Status), code) != std::end(Status);
 }
 
@@ -58,6 +59,20 @@ inline HWND MakeParent()
 }
 
 
+// A Windows path as a Unix program sees it.
+inline std::string UnixPath(const std::string& path)
+{
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    std::wstring wide(path.begin(), path.end());
+    char* unix = toUnix ? toUnix(wide.c_str()) : nullptr;
+    std::string result = unix ? unix : "";
+    if (unix)
+        HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
 // A .HED document of the RTF body and no more.
 inline std::string HedDocument(const std::string& body)
 {
@@ -76,6 +91,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(HIGHEDITINIT(GetModuleHandleA(nullptr)), 0);
+        // Every test starts from the built-in defaults, whatever another saved.
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Kartolix\\HighEdit");
         Log = {};
         parent = MakeParent();
         control = CreateWindowExA(0, HighEditClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | 0x0800,
