@@ -7,6 +7,7 @@
 #include "support/TFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,6 +43,17 @@ void PutTwoDigits(std::uint8_t* at, int value)
     at[1] = std::uint8_t('0' + value % 10);
 }
 
+// The memo file beside the table, its extension in the case of the table's
+// (file systems that tell case apart find "x.dbt" beside "x.dbf" only).
+string MemoPathOf(const string& table)
+{
+    PathParts parts = SplitPath(table);
+    bool lower = !parts.extension.is_null() && std::islower(static_cast<unsigned char>(parts.extension[1]));
+    string memo;
+    ReplaceExtension(table, memo, lower ? ".dbt" : ".DBT");
+    return memo;
+}
+
 bool IsMemoType(char type)
 {
     return type == 'M' || type == 'B';
@@ -53,7 +65,7 @@ TDBASE::TDBASE(const char* path)
 {
     Reset();
     tablePath_ = path;
-    ReplaceExtension(tablePath_, memoPath_, ".DBT");
+    memoPath_ = MemoPathOf(tablePath_);
     if (!ReadWholeFile(path, table_)) {
         status_ = StatusOpen;
         return;
@@ -71,7 +83,7 @@ TDBASE::TDBASE(const char* path, std::uint32_t records, std::uint16_t fields)
     Reset();
     writer_ = true;
     tablePath_ = path;
-    ReplaceExtension(tablePath_, memoPath_, ".DBT");
+    memoPath_ = MemoPathOf(tablePath_);
     fields = std::uint16_t(std::min<std::size_t>(fields, MaxFields));
     descriptors_.assign(fields, Descriptor{});
     PutU32(&header_[4], records);
@@ -366,8 +378,9 @@ bool TDBASE::PutField(std::uint32_t record, std::size_t n, const char* text, std
         break;
     }
     case 'M': {
+        // Right-aligned as dBase III writes it; LibreOffice reads no other form.
         std::string block = std::to_string(AppendMemo(text, length));
-        std::copy(block.begin(), block.end(), field);
+        std::copy(block.begin(), block.end(), field + (width - std::min(width, block.size())));
         break;
     }
     default:

@@ -19,10 +19,11 @@
 //    17    1     decimals (written for N only)
 //    18   14     zero
 // Records from the header length: the deletion byte ('*' deleted, written
-// blank), the fields in descriptor order; 0x1A after the last.
+// blank), the fields in descriptor order; 0x1A after the last. A memo field
+// holds its first block number in decimal, right-aligned.
 //
-// .DBT as written (III+, 512-byte blocks): block 0 holds the u32 next free
-// block; a memo starts at a block boundary: text, 1A 1A, zero padding.
+// .DBT (its extension in the case of the table's) as written (III+,
+// 512-byte blocks): block 0 holds the u32 next free block; a memo starts at a block boundary: text, 1A 1A, zero padding.
 // Read: dBase IV form when the version is 0x8B, or the file is longer than
 // 512 bytes and bytes 512..515 are FF FF 08 00; its block size is the u16 at
 // offset 20 (0 counts as 512); a IV memo block starts FF FF 08 00 and a u32

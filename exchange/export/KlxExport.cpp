@@ -13,7 +13,7 @@ namespace {
 
 // The extensions of the files Save writes, the index before the data file
 // (a new index beside an old data file is rebuilt on open, never trusted).
-const char* const SetExtensions[] = {".KLI", ".CLC", ".RPT", ".PRN", ".CLP", ".FIL", ".KLX"};
+const char* const SetExtensions[] = {".KLI", ".CLC", ".RPT", ".PRN", ".CLP", ".FIL", ".DSK", ".KLX"};
 
 string Companion(const string& path, const char* extension)
 {

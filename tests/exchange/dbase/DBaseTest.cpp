@@ -86,7 +86,7 @@ TEST_F(DBaseTest, WriterPutsEveryTypeWhereDbaseThreeKeepsIt)
     EXPECT_EQ(b[160 + 16], 10);
     EXPECT_EQ(dbf[192], '\x0D');
     const std::size_t record = 193;
-    EXPECT_EQ(dbf.substr(record, 30), " M\xFCller" " 9.5" "19960305" "Y" "1         ");
+    EXPECT_EQ(dbf.substr(record, 30), " M\xFCller" " 9.5" "19960305" "Y" "         1");
     // a value too wide for its N field shows stars, never its neighbours
     EXPECT_EQ(dbf.substr(record + 30, 30), " Ab    " "****" "        " "N" "          ");
     EXPECT_EQ(dbf.size(), record + 60 + 1);
@@ -272,6 +272,41 @@ TEST_F(DBaseTest, PublicTablesReadAsDbfreadReadsThem)
         ++read;
     }
     EXPECT_GT(read, 5);
+}
+
+TEST_F(DBaseTest, PublicMemosReadAsDbfreadReadsThem)
+{
+    // dBase III+ only: dbfread reads dBase IV memos in 512-byte blocks
+    // whatever the file says and 8 bytes past their length
+    for (const char* name : {"infused/dbase_83.dbf"}) {
+        const std::string path = std::string("/work/shared/testdata/dbf/") + name;
+        std::string expected;
+        ASSERT_TRUE(RunCommand(std::string(Python) + " -c \"import sys, dbfread\n"
+                               "t = dbfread.DBF(sys.argv[1], encoding='latin-1')\n"
+                               "memos = [f.name for f in t.fields if f.type == 'M']\n"
+                               "for r in t: sys.stdout.buffer.write(b'|'.join((r[m] or '').encode('latin-1') for m in memos) + b'\\\\n')\n"
+                               "\" '" + path + "'", expected)) << name;
+        TDBASE table(path.c_str());
+        ASSERT_EQ(table.Status(), TDBASE::StatusOk) << name;
+        std::string ours;
+        for (std::uint32_t r = 0; r < table.RecordCount(); ++r) {
+            if (table.IsDeleted(r))
+                continue;
+            bool first = true;
+            for (std::size_t n = 0; n < table.FieldCount(); ++n) {
+                if (table.FieldType(n) != 'M')
+                    continue;
+                std::string memo;
+                table.GetField(r, n, memo);
+                ours += (first ? "" : "|") + memo;
+                first = false;
+            }
+            ours += '\n';
+        }
+        // a memo of zero bytes only is an empty text to us
+        std::erase(expected, '\0');
+        EXPECT_EQ(ours, expected) << name;
+    }
 }
 
 }  // namespace
