@@ -80,6 +80,22 @@ TDBASE::TConnectList MakeTargetList(const TKLXFileDataManager& dm)
     return targets;
 }
 
+std::vector<std::string> ShownSourceNames(const TDBASE::TConnectList& source, int mode, bool convert)
+{
+    std::vector<std::string> names = source.Names;
+    if (mode != ImportModeOwn && convert)
+        for (std::string& name : names)
+            name = OemToAnsiText(name);
+    return names;
+}
+
+// Links equal names as the dialog will first show them, then runs it.
+static bool RunLinks(const LinkDialogRun& links, int mode, TDBASE::TConnectList& sources, TDBASE::TConnectList& targets)
+{
+    sources.LinkByName(targets, ShownSourceNames(sources, mode, ImportConvertAnsi));
+    return links(mode, sources, targets);
+}
+
 std::string DbaseImportValue(char type, const std::string& raw, bool convert)
 {
     std::string text = Trimmed(raw);
@@ -105,7 +121,7 @@ ImportResult ImportDbaseFile(TKLXFileDataManager& dm, const char* path, const Li
     for (std::size_t i = 0; i < table.FieldCount(); ++i)
         sources.SetEntry(i, table.FieldName(i), std::int32_t(i));
     TDBASE::TConnectList targets = MakeTargetList(dm);
-    if (!links(ImportModeDbase, sources, targets))
+    if (!RunLinks(links, ImportModeDbase, sources, targets))
         return ImportResult::Cancelled;
     ExchangeBusy busy;
     ClearValues(dm);
@@ -144,7 +160,7 @@ ImportResult ImportTextFile(TKLXFileDataManager& dm, const char* path, const Lin
     for (std::size_t c = 0; c < columns; ++c)
         sources.SetEntry(c, prefix.str() + std::to_string(c), std::int32_t(c));
     TDBASE::TConnectList targets = MakeTargetList(dm);
-    if (!links(ImportModeText, sources, targets))
+    if (!RunLinks(links, ImportModeText, sources, targets))
         return ImportResult::Cancelled;
     bool convert = ImportConvertAnsi && !file.utf8;
     ExchangeBusy busy;
@@ -178,7 +194,7 @@ ImportResult ImportKlxRecords(TKLXFileDataManager& dm, TKLXFileDataManager& othe
     for (std::size_t i = 0; i < sources.Count(); ++i)
         sourceList.SetEntry(i, sources.Names[i], sources.Keys[i]);
     TDBASE::TConnectList targets = MakeTargetList(dm);
-    if (!links(ImportModeOwn, sourceList, targets))
+    if (!RunLinks(links, ImportModeOwn, sourceList, targets))
         return ImportResult::Cancelled;
     ExchangeBusy busy;
     ClearValues(dm);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TKLXFileDataManager;
 
@@ -25,6 +26,11 @@ extern bool ImportConvertAnsi;
 
 // The document's fields in use in ascending field number: title, number.
 TDBASE::TConnectList MakeTargetList(const TKLXFileDataManager& dm);
+
+// The source names as the link dialog shows and links them: dBase and
+// text names converted from OEM to ANSI while convert; the names stay as
+// read, so the box can be clicked any number of times.
+std::vector<std::string> ShownSourceNames(const TDBASE::TConnectList& source, int mode, bool convert);
 
 // How an import ended.
 enum class ImportResult {
