@@ -23,6 +23,7 @@
 #include <memory>
 
 class TKartolixSetView;
+class TSearchDialog;
 
 // A window that is never seen, at the mask origin: the view's scroller
 // moves it with the field views, and it tells the manager where it went.
@@ -64,6 +65,11 @@ public:
     TSearchValues& GetSearchValues() { return SearchValues; }
     // The floating record list while it is shown, else null.
     TListWindow* GetRecordList() const { return RecordList; }
+    // The document's record list source, shared by the floating list and
+    // the search dialog's list.
+    TKLXListWindowData& GetListData();
+    // The modeless search dialog while it is open; it clears this itself.
+    TSearchDialog* SearchDialog = nullptr;
 
     void PaintGrid(TDC& dc);
     void PaintMaskBackground(TDC& dc);
@@ -130,6 +136,11 @@ protected:
     void CmPrintScreen();
     void CmCalcEdit();
     void CmListViewFields();
+    void CmEditFind();
+    void CmSearchDialogHide() { ShowSearchDialog(false); }
+    void CmSearchDialogShow() { ShowSearchDialog(true); }
+    void CmExport();
+    void CmFilePrint();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -150,6 +161,11 @@ protected:
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
     void CeFieldsInUse(TCommandEnabler& ce);
     void CePrintImage(TCommandEnabler& ce);
+    void CeEditFind(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !SearchDialog); }
+    void CeSearchDialogHide(TCommandEnabler& ce);
+    void CeSearchDialogShow(TCommandEnabler& ce);
+    void CeExport(TCommandEnabler& ce);
+    void CeFilePrint(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.
@@ -163,6 +179,7 @@ private:
     // field is in use, else -1.
     int FocusedUsedField() const;
     bool HasFreeSlot() const;
+    void ShowSearchDialog(bool show);
 
     std::unique_ptr<TKLXFieldViewManager> FieldViews;
     TKartolixDocument& Document;  // not owned
