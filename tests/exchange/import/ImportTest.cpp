@@ -72,6 +72,18 @@ TEST(ConnectList, FindsAndLinksByNameIgnoringCase)
     EXPECT_EQ(target.CountLinks(), 4);
 }
 
+TEST(ConnectList, ShownNamesAreDerivedAndTheNamesStayAsRead)
+{
+    TDBASE::TConnectList source(1, 0);
+    source.SetEntry(0, "GR\x99\xE1" "E", 0);  // cp850: Ö, ß
+    for (int click = 0; click < 3; ++click) {
+        EXPECT_EQ(ShownSourceNames(source, ImportModeDbase, true).front(), "GR\xD6\xDF" "E");
+        EXPECT_EQ(ShownSourceNames(source, ImportModeDbase, false).front(), "GR\x99\xE1" "E");
+    }
+    EXPECT_EQ(source.Names.front(), "GR\x99\xE1" "E");
+    EXPECT_EQ(ShownSourceNames(source, ImportModeOwn, true).front(), "GR\x99\xE1" "E");
+}
+
 class LinkListTest : public ::testing::Test {
 protected:
     LinkListTest() : source_(2, 0), target_(3, 1)
@@ -184,6 +196,19 @@ TEST_F(ImportIntoDocument, DbaseTableOfPythonDbfWithMemosAndDeletedRecords)
     // linked by name; the deleted record is left out; memos come whole
     EXPECT_EQ(Records(), (std::vector<std::string>{"M\xFCller|12.50|5.3.1996|1|" + std::string(40000, 'x'),
                                                    "Zander|-3.00||0|Zeile 1\r\nZeile 2"}));
+}
+
+TEST_F(ImportIntoDocument, OemFieldNamesLinkToTheirAnsiTitles)
+{
+    std::snprintf(Dm().Head.Layouts[4].Title, FieldTitleSize, "Gr\xF6\xDF" "e");
+    const std::string path = Path("oem.dbf");
+    TDBASE table(path.c_str(), 1, 1);
+    table.SetField(0, "GR\x99\xE1" "E", TDBASE::CodeC, 4, 0);  // cp850
+    ASSERT_TRUE(table.Create());
+    table.PutField(0, 0, "gro\xE1", 4);
+    ASSERT_TRUE(table.Finish(1));
+    ASSERT_EQ(ImportDbaseFile(Dm(), path.c_str(), Links({})), ImportResult::Done);
+    EXPECT_EQ(Records(), (std::vector<std::string>{"||||gro\xDF"}));
 }
 
 TEST_F(ImportIntoDocument, DbaseTableWrittenByLibreOfficeCalc)
