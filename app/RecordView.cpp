@@ -9,6 +9,7 @@
 #include "app/UserAbort.h"
 #include "calc/dialogs/CalcMapDialog.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
+#include "exchange/import/win32/ImportCommands.h"
 #include "exchange/search/win32/SearchActions.h"
 #include "exchange/search/win32/SearchDialog.h"
 #include "exchange/search/win32/SearchSeam.h"
@@ -127,6 +128,8 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(145, CmSearchDialogHide),
     KX_COMMAND(146, CmSearchDialogShow),
     KX_COMMAND(139, CmExport),
+    KX_COMMAND(131, CmImportDbase),
+    KX_COMMAND(132, CmImportText),
     KX_COMMAND(24337, CmFilePrint),
     // enablers
     KX_COMMAND_ENABLE(129, CeDataCommand),
@@ -162,6 +165,8 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(145, CeSearchDialogHide),
     KX_COMMAND_ENABLE(146, CeSearchDialogShow),
     KX_COMMAND_ENABLE(139, CeExport),
+    KX_COMMAND_ENABLE(131, CeDataCommand),
+    KX_COMMAND_ENABLE(132, CeDataCommand),
     KX_COMMAND_ENABLE(24337, CeFilePrint))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
@@ -715,6 +720,28 @@ void TKartolixSetView::CmExport()
 {
     if (FieldViews)
         RunSearchDialog(this, *FieldViews, TSearchDialog::ExportMode);
+}
+
+void TKartolixSetView::CmImportDbase()
+{
+    RunImport(ImportDbase);
+}
+
+void TKartolixSetView::CmImportText()
+{
+    RunImport(ImportText);
+}
+
+// The record being edited is stored first; records appended mark the
+// document and the current record is shown again.
+void TKartolixSetView::RunImport(bool (*import)(TWindow* parent, TKLXFileDataManager& data))
+{
+    if (!FieldViews || !SaveRecord(CurrentRecord))
+        return;
+    if (import(this, Data)) {
+        MarkModified();
+        GoToRecord(CurrentRecord, true, false);
+    }
 }
 
 void TKartolixSetView::CeExport(TCommandEnabler& ce)

@@ -140,6 +140,9 @@ protected:
     void CmSearchDialogHide() { ShowSearchDialog(false); }
     void CmSearchDialogShow() { ShowSearchDialog(true); }
     void CmExport();
+    void CmImportDbase();
+    void CmImportText();
+    void RunImport(bool (*import)(TWindow* parent, TKLXFileDataManager& data));
     void CmFilePrint();
 
     // ---- enablers

@@ -1,14 +1,17 @@
 #include "exchange/search/win32/SearchActions.h"
 
+#include "exchange/export/win32/ExportCommands.h"
+#include "exchange/search/win32/SearchDialog.h"
+
 namespace {
 
 const TSearchActions Actions{
     /* Print */ nullptr,
-    /* ExportKlxFile */ nullptr,
-    /* ExportDbase */ nullptr,
-    /* ExportRtfTable */ nullptr,
-    /* ExportText */ nullptr,
-    /* ExportClipboard */ nullptr,
+    /* ExportKlxFile */ [](TSearchDialog& d) { ExportKlxAction(&d, d.GetDataManager()); },
+    /* ExportDbase */ [](TSearchDialog& d) { ExportDbaseAction(&d, d.GetDataManager(), d.GetSearchValues()); },
+    /* ExportRtfTable */ [](TSearchDialog& d) { ExportRtfAction(&d, d.GetDataManager(), d.GetSearchValues()); },
+    /* ExportText */ [](TSearchDialog& d) { ExportTextAction(&d, d.GetDataManager(), d.GetSearchValues()); },
+    /* ExportClipboard */ [](TSearchDialog& d) { ExportClipboardAction(&d, d.GetDataManager()); },
 };
 
 } // namespace
