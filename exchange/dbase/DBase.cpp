@@ -24,18 +24,6 @@ constexpr std::size_t Dbase4BlockHead = 8;
 constexpr std::size_t Dbase4BlockSizeAt = 20;
 constexpr std::size_t MaxWidth = 255;
 
-bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& out)
-{
-    TFile file;
-    if (!file.Open(path, TFile::ReadOnly))
-        return false;
-    std::int64_t length = file.Length();
-    if (length < 0)
-        return false;
-    out.resize(std::size_t(length));
-    return file.Read(out.data(), out.size()) == out.size();
-}
-
 // month and day parts are 1..31
 void PutTwoDigits(std::uint8_t* at, int value)
 {
@@ -60,6 +48,18 @@ bool IsMemoType(char type)
 }
 
 }  // namespace
+
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& out)
+{
+    TFile file;
+    if (!file.Open(path, TFile::ReadOnly))
+        return false;
+    std::int64_t length = file.Length();
+    if (length < 0)
+        return false;
+    out.resize(std::size_t(length));
+    return file.Read(out.data(), out.size()) == out.size();
+}
 
 TDBASE::TDBASE(const char* path)
 {

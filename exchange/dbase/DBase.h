@@ -125,3 +125,5 @@ private:
     std::size_t blockSize_ = MemoBlock;
 };
 
+// The whole file; false when it cannot be read whole.
+bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& out);

@@ -1,6 +1,6 @@
 #include "exchange/import/TextLines.h"
 
-#include "support/TFile.h"
+#include "exchange/dbase/DBase.h"
 
 #include <cstdint>
 
@@ -66,16 +66,10 @@ TextFileLines SplitTextLines(std::string bytes)
 
 bool ReadTextLines(const char* path, TextFileLines& out)
 {
-    TFile file;
-    if (!file.Open(path, TFile::ReadOnly))
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
         return false;
-    std::int64_t length = file.Length();
-    if (length < 0)
-        return false;
-    std::string bytes(std::size_t(length), '\0');
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
-        return false;
-    out = SplitTextLines(std::move(bytes));
+    out = SplitTextLines(std::string(bytes.begin(), bytes.end()));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "storage/utils/ResString.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -36,52 +37,52 @@ const TPrintData* LayoutOf(TKLXFileDataManager& dm, int list)
     return dm.Lists[list] ? dm.Lists[list]->WorkEntry.Layout() : nullptr;
 }
 
-// The file name, starting from and kept in remembered where there is one.
-bool ChooseFile(TWindow* parent, string* remembered, std::uint16_t filter, const char* extension, string& path)
+using FileExport = std::function<bool(TKLXFileDataManager& dm, const TPrintData& layout, const char* path)>;
+
+// The file-export layout, the file name (starting from and kept in
+// remembered where there is one), the export; its failure told.
+void RunFileExport(TWindow* parent, TKLXFileDataManager& dm, string* remembered, std::uint16_t filter,
+                   const char* extension, const FileExport& write)
 {
-    path = remembered ? *remembered : string();
+    const TPrintData* layout = LayoutOf(dm, TKLXFileDataManager::ExportList);
+    if (!layout)
+        return;
+    string path = remembered ? *remembered : string();
     if (!SelectFileName(parent, path, false, LoadResString(filter).c_str(), extension, SaveFlags))
-        return false;
+        return;
     if (remembered)
         *remembered = path;
-    return true;
+    if (!write(dm, *layout, path.c_str()))
+        Tell(parent, SCannotOpen);
 }
 
 }  // namespace
 
 void ExportDbaseAction(TWindow* parent, TKLXFileDataManager& dm, TSearchValues* values)
 {
-    const TPrintData* layout = LayoutOf(dm, TKLXFileDataManager::ExportList);
-    string path;
-    if (!layout || !ChooseFile(parent, values ? &values->DbfExpName : nullptr, SDbaseFilter, "*.DBF", path))
-        return;
-    if (ExportDbaseFile(dm, *layout, path.c_str()) == DbaseExportResult::CannotWrite)
-        Tell(parent, SCannotOpen);
+    RunFileExport(parent, dm, values ? &values->DbfExpName : nullptr, SDbaseFilter, "*.DBF",
+                  [](TKLXFileDataManager& data, const TPrintData& layout, const char* path) {
+                      return ExportDbaseFile(data, layout, path) != DbaseExportResult::CannotWrite;
+                  });
 }
 
 void ExportRtfAction(TWindow* parent, TKLXFileDataManager& dm, TSearchValues* values)
 {
-    const TPrintData* layout = LayoutOf(dm, TKLXFileDataManager::ExportList);
-    string path;
-    if (!layout || !ChooseFile(parent, values ? &values->RtfExpName : nullptr, SRtfFilter, "*.RTF", path))
-        return;
-    if (!ExportRtfFile(dm, *layout, path.c_str()))
-        Tell(parent, SCannotOpen);
+    RunFileExport(parent, dm, values ? &values->RtfExpName : nullptr, SRtfFilter, "*.RTF", ExportRtfFile);
 }
 
 void ExportTextAction(TWindow* parent, TKLXFileDataManager& dm, TSearchValues* values)
 {
-    const TPrintData* layout = LayoutOf(dm, TKLXFileDataManager::ExportList);
-    string path;
-    if (!layout || !ChooseFile(parent, values ? &values->TxtExpName : nullptr, STextFilter, "*.TXT", path))
-        return;
-    // An empty answer keeps "," as Cancel does: no zero byte in a text file.
-    string answer(",");
-    char separator = ',';
-    if (TheHost().InputText(AppName, LoadResString(SSeparatorPrompt).c_str(), answer, 2, false) && !answer.is_null())
-        separator = answer[0];
-    if (!ExportTextFile(dm, *layout, path.c_str(), separator))
-        Tell(parent, SCannotOpen);
+    RunFileExport(parent, dm, values ? &values->TxtExpName : nullptr, STextFilter, "*.TXT",
+                  [](TKLXFileDataManager& data, const TPrintData& layout, const char* path) {
+                      // An empty answer keeps "," as Cancel does: no zero byte in a text file.
+                      string answer(",");
+                      char separator = ',';
+                      if (TheHost().InputText(AppName, LoadResString(SSeparatorPrompt).c_str(), answer, 2, false) &&
+                          !answer.is_null())
+                          separator = answer[0];
+                      return ExportTextFile(data, layout, path, separator);
+                  });
 }
 
 void ExportKlxAction(TWindow* parent, TKLXFileDataManager& dm)

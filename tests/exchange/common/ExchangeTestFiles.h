@@ -30,7 +30,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs a shell command; its standard output, or nullopt-like "\x01" on failure.
+// Runs a shell command (native builds); its standard output in output.
 inline bool RunCommand(const std::string& command, std::string& output)
 {
     output.clear();
@@ -83,8 +83,9 @@ public:
             dm_->Values[i].Text = values[i].c_str();
         std::int32_t position = -1;
         ASSERT_TRUE(dm_->AppendRecord(position, true));
-        if (marked)
+        if (marked) {
             ASSERT_TRUE(dm_->SetSelected(position, 1));
+        }
     }
 
     TKLXFileDataManager& Manager() { return *dm_; }

@@ -37,9 +37,10 @@ protected:
 TEST_F(ExportActions, SaveAsWritesEachFormatOfTheLayoutInItsOrder)
 {
     TKLXFileDataManager& data = Data();
-    for (std::int32_t p = 0; p < data.RecordCount(); ++p)
+    for (std::int32_t p = 0; p < data.RecordCount(); ++p) {
         if (p != 1)  // all but the second in index order
             ASSERT_TRUE(data.SetSelected(p, 1));
+    }
     TPrintData* layout = data.Lists[TKLXFileDataManager::ExportList]->WorkEntry.Layout();
     ASSERT_NE(layout, nullptr);
     layout->ActiveCount = 2;

@@ -226,7 +226,7 @@ TEST_F(ImportIntoDocument, PublicDbaseTablesImportEveryRecordThatIsNotDeleted)
     const struct { const char* file; std::int32_t records; } cases[] = {
         {"infused/dbase_03.dbf", 14}, {"infused/dbase_83.dbf", 67}, {"DbfDataReader/client.dbf", 8}};
     for (const auto& c : cases) {
-        ExportDocument doc(Path((std::string(fs::path(c.file).stem()) + ".KLX").c_str()));
+        ExportDocument doc(Path((fs::path(c.file).stem().string() + ".KLX").c_str()));
         // the first source field into Name: the records stay apart by it... or are refused as duplicates
         ASSERT_EQ(ImportDbaseFile(doc.Manager(), (std::string("/work/shared/testdata/dbf/") + c.file).c_str(),
                                   Links({-1, -1, -1, -1, 0})), ImportResult::Done) << c.file;
