@@ -142,6 +142,7 @@ protected:
     void CmExport();
     void CmImportDbase();
     void CmImportText();
+    void CmImportKlx();
     void RunImport(bool (*import)(TWindow* parent, TKLXFileDataManager& data));
     void CmFilePrint();
 

@@ -122,6 +122,44 @@ TEST_F(ImportCommands, DbaseTableFromTheMenuThroughTheLinkDialog)
     EXPECT_TRUE(View()->GetKartolixDocument().IsDirty());
 }
 
+TEST_F(ImportCommands, RecordsChosenInAnotherDocumentThroughTheSearchDialog)
+{
+    const std::string otherPath = FreshDocumentPath("Andere.klx");
+    ASSERT_TRUE(calc_document::MakeDocument(otherPath, calc_document::SamplePeople()));
+    const std::string before = ReadFileText(otherPath);
+    std::vector<std::string> boxes;
+    answers.OnMessageBox([&](const std::string& text, const std::string&) {
+        HWND dialog = GetActiveWindow();
+        if (GetDlgItem(dialog, 0x480) || GetDlgItem(dialog, 0x47c)) {  // the file dialog
+            SetDlgItemTextA(dialog, 0x480, otherPath.c_str());
+            SetDlgItemTextA(dialog, 0x47c, otherPath.c_str());
+        } else {
+            boxes.push_back(text);
+        }
+        return IDOK;
+    });
+    std::string searchCaption;
+    answers.On(1600, [&](HWND dialog) {
+        searchCaption = Text(dialog);
+        DialogAnswers::Click(dialog, 113);  // "Alle Selektieren"
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    answers.On(TDBaseImportDialog::ResourceId, [&](HWND dialog) { DialogAnswers::Click(dialog, IDOK); });
+    Pick(133);
+    PumpFor(500);
+    EXPECT_EQ(searchCaption, "Datensatzauswahl zum Kartolix-Import");
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "W\xE4hlen Sie die zu importierenden Datens\xE4tze aus und best\xE4tigen Sie mit OK."}));
+    std::vector<std::string> names;
+    for (std::int32_t p = 0; p < Data().RecordCount(); ++p) {
+        ASSERT_TRUE(Data().ReadRecord(p, false));
+        names.push_back(Data().Values[calc_document::Name].Text.str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Albers", "Anfang", "Huber", "Meier", "Zander"}));
+    EXPECT_EQ(app->GetDocumentManager().GetDocuments().size(), 1u) << "the other document closed";
+    EXPECT_EQ(ReadFileText(otherPath), before) << "and unchanged";
+}
+
 TEST_F(ImportCommands, LinkDialogAsksAndTellsAsItsButtonsAreUsed)
 {
     TDBASE::TConnectList source(2, 0), target(2, 1);
