@@ -83,6 +83,12 @@ private:
 
 string Decimal(long long n) { return string(std::to_string(n)); }
 
+// The settings' section is the document's path in the OEM character set.
+string SettingsSection(const TKLXFileDataManager& data)
+{
+    return string(AnsiToOemText(data.Path(TKLXFileDataManager::DataFilePath).str()));
+}
+
 void MarkModified(TKartolixSetView* view)
 {
     if (view)
@@ -185,12 +191,6 @@ void TSearchDialog::CreateList()
     ShowWindow(List->GetHandle(), SW_SHOW);
     if (view->CurrentRecord >= 0 && List->GetManager())
         List->GetManager()->SetCurrentRecord(view->CurrentRecord, false);
-}
-
-// The section is the document's path in the OEM character set.
-static string SettingsSection(const TKLXFileDataManager& data)
-{
-    return string(AnsiToOemText(data.Path(TKLXFileDataManager::DataFilePath).str()));
 }
 
 void TSearchDialog::LoadSettings()

@@ -6,6 +6,7 @@
 
 #include "calc/QueryCache.h"
 #include "exchange/search/win32/SearchDialog.h"
+#include "views/fields/ExchangeSeam.h"
 #include "tests/calc/CalcDocument.h"
 #include "views/list/ListWindow.h"
 #include "views/list/ListWindowData.h"
@@ -16,7 +17,7 @@ namespace {
 
 using calc_document::Person;
 
-enum : int { IdWord = 103, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
+enum : int { IdFields = 101, IdWord = 103, IdQueries = 120, IdExtended = 121, IdSelectAll = 113, IdDeselectAll = 114, IdSaveQuery = 129, IdEditQueries = 123, IdNumber = 109, IdActions = 112, IdStartAction = 119, IdStartSearch = 122,
              IdCounts = 124, IdExclusive = 125 };
 
 const char* const kNames[] = {"Meier", "Huber", "Schmidt", "Albers", "Zander", "B\xE4r \"X\"", "C:\\Pfad"};
@@ -224,6 +225,121 @@ TEST_F(SearchDialog, DeletingTheMarkedRecordsLeavesExactlyTheOthersOnDisk)
         if (stored.ReadRecord(i, false))
             names.push_back(stored.Values[calc_document::Name].Text.c_str());
     EXPECT_EQ(names, kept);
+}
+
+TEST_F(SearchDialog, ASavedSearchRunsAgainAsAnExtendedSearch)
+{
+    Search("huber");
+    Click(IdSaveQuery);
+    ASSERT_EQ(SendMessageA(Item(IdQueries), CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(Text(Item(IdQueries)).rfind("Abfrage vom ", 0), 0u) << Text(Item(IdQueries));
+    EXPECT_TRUE(View()->GetDocument().IsDirty());
+    Click(IdDeselectAll);
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(Text(Item(IdCounts)), CountsLine(0, 0));
+    SetCheck(IdExtended, true);
+    EXPECT_FALSE(IsWindowEnabled(Item(IdFields)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IdQueries)));
+    DialogAnswers::TypeText(Item(IdWord), "");
+    Click(IdStartSearch);
+    EXPECT_EQ(Marked(), NamesStartingWith("Huber")) << "the saved query, not the word";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SearchDialog, ClosingKeepsTheSettingsAndAPlaceOffTheScreenComesBack)
+{
+    Pick(145);
+    EXPECT_FALSE(IsWindowVisible(Dialog()->GetHandle()));
+    EXPECT_FALSE(Enabled(145));
+    Pick(146);
+    EXPECT_TRUE(IsWindowVisible(Dialog()->GetHandle()));
+    DialogAnswers::TypeText(Item(IdWord), "Zander");
+    SetCheck(IdExclusive, false);
+    Click(IDOK);
+    EXPECT_EQ(View()->SearchDialog, nullptr);
+    EXPECT_TRUE(Enabled(24351));
+    EXPECT_EQ(IniValue(path.c_str(), "SEARCH_WORD"), "Zander");
+    EXPECT_EQ(IniValue(path.c_str(), "EXCLUSIV"), "0");
+    WritePrivateProfileStringA(path.c_str(), "DLG_X", "5000", SettingsFileName().c_str());
+    WritePrivateProfileStringA(path.c_str(), "DLG_Y", "-3000", SettingsFileName().c_str());
+    Pick(24351);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(Item(IdWord)), "Zander");
+    EXPECT_EQ(IsDlgButtonChecked(Dialog()->GetHandle(), IdExclusive), BST_UNCHECKED);
+    RECT place;
+    GetWindowRect(Dialog()->GetHandle(), &place);
+    EXPECT_GE(place.left, 0);
+    EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(place.bottom, GetSystemMetrics(SM_CYSCREEN));
+    const HWND dialog = Dialog()->GetHandle();
+    Pick(24339);
+    PumpFor(200);
+    EXPECT_FALSE(IsWindow(dialog)) << "closing the document closes its search dialog";
+}
+
+TEST_F(SearchDialog, DeletingEveryRecordLeavesOneNewRecordAndClosesTheDialog)
+{
+    Click(IdSelectAll);
+    EXPECT_EQ(Text(Item(IdCounts)), CountsLine(300, 300));
+    SendMessageA(Item(IdActions), CB_SELECTSTRING, WPARAM(-1), LPARAM("L\xF6schen"));
+    SendMessageA(Dialog()->GetHandle(), WM_COMMAND, MAKEWPARAM(IdActions, CBN_SELCHANGE), LPARAM(Item(IdActions)));
+    Click(IdStartAction);
+    PumpFor(100);
+    EXPECT_EQ(Data().RecordCount(), 1);
+    EXPECT_EQ(View()->CurrentRecord, 0);
+    EXPECT_EQ(View()->SearchDialog, nullptr);
+}
+
+TEST_F(SearchDialog, ASavedQueryThatDoesNotCompileClearsNoMark)
+{
+    Search("albers");  // the first record among them
+    const std::set<std::int32_t> albers = Marked();
+    ASSERT_EQ(albers.count(0), 1u);
+    answers.On(1500, [](HWND dialog) {
+        // An empty list starts with a new entry.
+        DialogAnswers::TypeText(GetDlgItem(dialog, 106), "Name = ;");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    SetCheck(IdExtended, true);
+    Click(IdEditQueries);
+    ASSERT_EQ(SendMessageA(Item(IdQueries), CB_GETCOUNT, 0, 0), 1);
+    SendMessageA(Item(IdQueries), CB_SETCURSEL, 0, 0);
+    ASSERT_EQ(IsDlgButtonChecked(Dialog()->GetHandle(), IdExclusive), BST_CHECKED);
+    Click(IdStartSearch);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')),
+              "Es ist ein Fehler aufgetreten (Satz Nr. 1)!\nTesten Sie die Abfrage im Bearbeiten-Dialog!");
+    EXPECT_EQ(Marked(), albers);
+}
+
+// The field views call through their seam after a field's properties changed.
+TEST_F(SearchDialog, AChangedFieldTitleShowsInTheFieldList)
+{
+    SendMessageA(Item(IdFields), CB_SETCURSEL, 2, 0);
+    std::snprintf(Data().Head.Layouts[calc_document::Name].Title, FieldTitleSize, "%s", "Nach name");
+    TheExchangeSeam().RefillSearchFieldList(*View()->GetFieldViewManager());
+    EXPECT_NE(SendMessageA(Item(IdFields), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Nachname")), CB_ERR);
+    EXPECT_EQ(SendMessageA(Item(IdFields), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Name")), CB_ERR);
+    EXPECT_EQ(SendMessageA(Item(IdFields), CB_GETCURSEL, 0, 0), 2) << "the selected entry stays by its index";
+}
+
+// The record view's export mode: the action is fixed, the user is told.
+TEST_F(SearchDialog, TheSelectionModesFixTheirAction)
+{
+    std::string caption;
+    bool actionsEnabled = true;
+    answers.On(TSearchDialog::ResourceId, [&](HWND dialog) {
+        caption = Text(dialog);
+        actionsEnabled = IsWindowEnabled(GetDlgItem(dialog, IdActions));
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    EXPECT_EQ(RunSearchDialog(View(), *View()->GetFieldViewManager(), TSearchDialog::ImportMode), 1);
+    EXPECT_EQ(caption, "Datensatzauswahl zum Kartolix-Import");
+    EXPECT_FALSE(actionsEnabled);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "W\xE4hlen Sie die zu importierenden Datens\xE4tze aus und best\xE4tigen Sie mit OK.|"
+                        "Kartolix Version 3.21");
 }
 
 } // namespace
