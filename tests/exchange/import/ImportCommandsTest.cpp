@@ -8,11 +8,13 @@
 #include "exchange/export/win32/ExportCommands.h"
 #include "exchange/import/Import.h"
 #include "exchange/import/win32/LinkDialog.h"
+#include "framework/InputDialog.h"
 #include "storage/lists/PrintData.h"
 #include "tests/calc/CalcDocument.h"
 #include "tests/common/WindowShot.h"
 
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -120,6 +122,57 @@ TEST_F(ImportCommands, DbaseTableFromTheMenuThroughTheLinkDialog)
     EXPECT_EQ(records, (std::vector<std::string>{"Anfang|1.00|rot", "Berg|2.00|", "Kranz||dritte",
                                                  "M\xFCller|1.50|erste Notiz"}));
     EXPECT_TRUE(View()->GetKartolixDocument().IsDirty());
+}
+
+TEST_F(ImportCommands, TextFileFromTheMenuWithTheSeparatorTyped)
+{
+    const std::string file = ScratchDir() + "liste.txt";
+    {
+        // cp850 umlaut, CR LF, a short last line
+        std::ofstream out(file, std::ios::binary);
+        out << "Name;Farbe\r\nK\x94hler;gr\x81n\r\nOhne\r\n";
+    }
+    answers.OnMessageBox([&](const std::string&, const std::string&) {
+        HWND dialog = GetActiveWindow();
+        SetDlgItemTextA(dialog, 0x480, file.c_str());
+        SetDlgItemTextA(dialog, 0x47c, file.c_str());
+        return IDOK;
+    });
+    std::string prompt;
+    answers.On(TInputDialog::TemplateId, [&](HWND dialog) {
+        char text[256] = "";
+        GetWindowTextA(GetDlgItem(dialog, TInputDialog::EditId), text, sizeof text);
+        prompt = text;
+        SetWindowTextA(GetDlgItem(dialog, TInputDialog::EditId), "");
+        DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), ";");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    std::vector<std::string> sources;
+    answers.On(TDBaseImportDialog::ResourceId, [&](HWND dialog) {
+        for (int item = 0; item < int(SendDlgItemMessageA(dialog, IdSource, LB_GETCOUNT, 0, 0)); ++item) {
+            char text[64] = "";
+            SendDlgItemMessageA(dialog, IdSource, LB_GETTEXT, WPARAM(item), LPARAM(text));
+            sources.push_back(text);
+        }
+        Choose(dialog, IdSource, "FeldNr0");
+        Choose(dialog, IdTarget, "Name");
+        DialogAnswers::Click(dialog, IdLink);
+        Choose(dialog, IdSource, "FeldNr1");
+        Choose(dialog, IdTarget, "Farbe");
+        DialogAnswers::Click(dialog, IdLink);
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    Pick(132);
+    PumpFor(300);
+    EXPECT_EQ(prompt, ",") << "preset";
+    EXPECT_EQ(sources, (std::vector<std::string>{"FeldNr0", "FeldNr1"}));
+    std::vector<std::string> records;
+    for (std::int32_t p = 0; p < Data().RecordCount(); ++p) {
+        ASSERT_TRUE(Data().ReadRecord(p, false));
+        records.push_back(Data().Values[calc_document::Name].Text.str() + "|" +
+                          Data().Values[calc_document::Colour].Text.str());
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"Anfang|rot", "K\xF6hler|gr\xFCn", "Name|Farbe", "Ohne|"}));
 }
 
 TEST_F(ImportCommands, RecordsChosenInAnotherDocumentThroughTheSearchDialog)
