@@ -5,6 +5,7 @@
 
 #include "exchange/dbase/DBase.h"
 #include "exchange/search/win32/SearchDialog.h"
+#include "framework/InputDialog.h"
 #include "storage/lists/PrintData.h"
 #include "tests/calc/CalcDocument.h"
 
@@ -90,6 +91,55 @@ TEST_F(ExportActions, SaveAsWritesEachFormatOfTheLayoutInItsOrder)
     // the names are offered again next time
     EXPECT_EQ(View()->GetSearchValues().DbfExpName.str(), dbf);
     EXPECT_EQ(View()->GetSearchValues().RtfExpName.str(), rtf);
+}
+
+TEST_F(ExportActions, NewDocumentAndTextFileWithTheSeparatorTyped)
+{
+    TKLXFileDataManager& data = Data();
+    for (std::int32_t p = 0; p < data.RecordCount(); ++p)
+        ASSERT_TRUE(data.SetSelected(p, 1));
+    TPrintData* layout = data.Lists[TKLXFileDataManager::ExportList]->WorkEntry.Layout();
+    ASSERT_NE(layout, nullptr);
+    layout->ActiveCount = 2;
+    layout->ActiveFields[0] = calc_document::Amount;
+    layout->ActiveFields[1] = calc_document::Name;
+    layout->ExportFlags = TPrintData::ExportText | TPrintData::ExportDocument;
+    const std::string klx = FreshDocumentPath("Auszug.klx"), txt = ScratchDir() + "auszug.txt";
+    DeleteFileA(txt.c_str());
+    std::vector<std::string> offered;
+    answers.OnMessageBox([&](const std::string&, const std::string&) {
+        HWND dialog = GetActiveWindow();
+        char initial[MAX_PATH] = "";
+        GetDlgItemTextA(dialog, 0x47c, initial, sizeof initial);
+        if (!*initial)
+            GetDlgItemTextA(dialog, 0x480, initial, sizeof initial);
+        offered.push_back(initial);
+        const std::string& name = offered.size() == 1 ? klx : txt;
+        SetDlgItemTextA(dialog, 0x480, name.c_str());
+        SetDlgItemTextA(dialog, 0x47c, name.c_str());
+        return IDOK;
+    });
+    answers.On(TInputDialog::TemplateId, [&](HWND dialog) {
+        SetWindowTextA(GetDlgItem(dialog, TInputDialog::EditId), "");
+        DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), ";");
+        DialogAnswers::Click(dialog, IDOK);
+    });
+    SendMessageA(GetDlgItem(Dialog(), IdActions), CB_SELECTSTRING, WPARAM(-1), LPARAM("Speichern als..."));
+    SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IdActions, CBN_SELCHANGE), LPARAM(GetDlgItem(Dialog(), IdActions)));
+    DialogAnswers::Click(Dialog(), IdStartAction);
+    PumpFor(300);
+    ASSERT_EQ(offered.size(), 2u) << "the new document first, then the text";
+    EXPECT_NE(offered[0].find("UNBEN"), std::string::npos) << offered[0];
+
+    std::ifstream in(txt, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "12.00;Albers\r\n0;Huber\r\n3.50;Meier\r\n-0.13;Zander\r\n");
+    TPlainDocumentOwner owner(klx.c_str());
+    TKLXFileDataManager copy(&owner);
+    ASSERT_TRUE(copy.Open(nullptr));
+    EXPECT_EQ(copy.RecordCount(), 4);
+    EXPECT_TRUE(copy.Head.Layouts[calc_document::Amount].IsUsed());
+    EXPECT_FALSE(copy.Head.Layouts[calc_document::Photo].IsUsed());
 }
 
 }  // namespace
