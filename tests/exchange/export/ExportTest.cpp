@@ -203,6 +203,20 @@ TEST_F(DocumentExportTest, RtfTableConvertsWithItsRowsAndCells)
         EXPECT_NE(html.find(cell), std::string::npos) << cell;
 }
 
+TEST_F(DocumentExportTest, OemRtfTableConvertsTitlesAndValues)
+{
+    std::snprintf(Dm().Head.Layouts[0].Title, FieldTitleSize, "Gr\xF6\xDF" "e");
+    layout_.ActiveCount = 1;
+    layout_.ExportFlags = TPrintData::ExportRtf | TPrintData::ExportOem;
+    const std::string path = Path("OEM.RTF");
+    ASSERT_TRUE(ExportRtfFile(Dm(), layout_, path.c_str()));
+    const std::string rtf = ReadFile(path);
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\pc\\deff0", 0), 0u);
+    EXPECT_NE(rtf.find("\\b \\f0\\fs20 Gr\x94\xE1" "e\\cell"), std::string::npos);
+    EXPECT_NE(rtf.find("\\f0\\fs20 M\x81ller\\cell"), std::string::npos);
+    EXPECT_EQ(rtf.find_first_of("\xF6\xDF\xFC"), std::string::npos) << "nothing left in ANSI";
+}
+
 TEST_F(DocumentExportTest, TextExportHasOneLinePerMarkedRecord)
 {
     layout_.ExportFlags = TPrintData::ExportText | TPrintData::ExportOem;
