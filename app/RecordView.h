@@ -134,6 +134,8 @@ protected:
     void CmTabOrder();
     void CmPrintImage();
     void CmPrintScreen();
+    void CmPrintMask();
+    void CmPrintDocumentField();
     void CmCalcEdit();
     void CmListViewFields();
     void CmEditFind();
@@ -165,6 +167,7 @@ protected:
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
     void CeFieldsInUse(TCommandEnabler& ce);
     void CePrintImage(TCommandEnabler& ce);
+    void CePrintDocumentField(TCommandEnabler& ce);
     void CeEditFind(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !SearchDialog); }
     void CeSearchDialogHide(TCommandEnabler& ce);
     void CeSearchDialogShow(TCommandEnabler& ce);
