@@ -36,6 +36,8 @@
 //
 // A writer builds both files in memory and Finish puts them in place whole,
 // each beside its target first, with the number of records actually filled.
+// Records may be longer than dBase III's 4000 bytes (64 fields of 255):
+// readers that keep to that limit refuse such a table.
 #pragma once
 
 #include "support/string.h"
