@@ -9,6 +9,7 @@
 #include "storage/lists/PrintData.h"
 #include "tests/calc/CalcDocument.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +31,32 @@ protected:
     }
     TKLXFileDataManager& Data() const { return View()->GetKartolixDocument().DataManager(); }
     HWND Dialog() const { return View()->SearchDialog->GetHandle(); }
+    // The save-file dialogs, answered in turn with the names; the names
+    // they offered go into offered.
+    void AnswerFileDialogs(std::vector<std::string> names, std::vector<std::string>& offered)
+    {
+        answers.OnMessageBox([names, &offered](const std::string&, const std::string&) {
+            HWND dialog = GetActiveWindow();
+            char initial[MAX_PATH] = "";
+            GetDlgItemTextA(dialog, 0x47c, initial, sizeof initial);
+            if (!*initial)
+                GetDlgItemTextA(dialog, 0x480, initial, sizeof initial);
+            offered.push_back(initial);
+            const std::string& name = names[std::min(offered.size(), names.size()) - 1];
+            SetDlgItemTextA(dialog, 0x480, name.c_str());
+            SetDlgItemTextA(dialog, 0x47c, name.c_str());
+            return IDOK;
+        });
+    }
+    // "Speichern als..." chosen and started.
+    void StartSaveAs()
+    {
+        HWND actions = GetDlgItem(Dialog(), IdActions);
+        SendMessageA(actions, CB_SELECTSTRING, WPARAM(-1), LPARAM("Speichern als..."));
+        SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IdActions, CBN_SELCHANGE), LPARAM(actions));
+        ASSERT_TRUE(IsWindowEnabled(GetDlgItem(Dialog(), IdStartAction)));
+        DialogAnswers::Click(Dialog(), IdStartAction);
+    }
 
     std::string path;
     DialogAnswers answers;
@@ -52,22 +79,8 @@ TEST_F(ExportActions, SaveAsWritesEachFormatOfTheLayoutInItsOrder)
     DeleteFileA(dbf.c_str());
     DeleteFileA(rtf.c_str());
     std::vector<std::string> offered;
-    answers.OnMessageBox([&](const std::string&, const std::string&) {
-        HWND dialog = GetActiveWindow();
-        char initial[MAX_PATH] = "";
-        GetDlgItemTextA(dialog, 0x47c, initial, sizeof initial);
-        if (!*initial)
-            GetDlgItemTextA(dialog, 0x480, initial, sizeof initial);
-        offered.push_back(initial);
-        const std::string& name = offered.size() == 1 ? dbf : rtf;
-        SetDlgItemTextA(dialog, 0x480, name.c_str());
-        SetDlgItemTextA(dialog, 0x47c, name.c_str());
-        return IDOK;
-    });
-    SendMessageA(GetDlgItem(Dialog(), IdActions), CB_SELECTSTRING, WPARAM(-1), LPARAM("Speichern als..."));
-    SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IdActions, CBN_SELCHANGE), LPARAM(GetDlgItem(Dialog(), IdActions)));
-    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(Dialog(), IdStartAction)));
-    DialogAnswers::Click(Dialog(), IdStartAction);
+    AnswerFileDialogs({dbf, rtf}, offered);
+    StartSaveAs();
     PumpFor(300);
     ASSERT_EQ(offered.size(), 2u) << "dBase first, then RTF";
 
@@ -107,26 +120,13 @@ TEST_F(ExportActions, NewDocumentAndTextFileWithTheSeparatorTyped)
     const std::string klx = FreshDocumentPath("Auszug.klx"), txt = ScratchDir() + "auszug.txt";
     DeleteFileA(txt.c_str());
     std::vector<std::string> offered;
-    answers.OnMessageBox([&](const std::string&, const std::string&) {
-        HWND dialog = GetActiveWindow();
-        char initial[MAX_PATH] = "";
-        GetDlgItemTextA(dialog, 0x47c, initial, sizeof initial);
-        if (!*initial)
-            GetDlgItemTextA(dialog, 0x480, initial, sizeof initial);
-        offered.push_back(initial);
-        const std::string& name = offered.size() == 1 ? klx : txt;
-        SetDlgItemTextA(dialog, 0x480, name.c_str());
-        SetDlgItemTextA(dialog, 0x47c, name.c_str());
-        return IDOK;
-    });
+    AnswerFileDialogs({klx, txt}, offered);
     answers.On(TInputDialog::TemplateId, [&](HWND dialog) {
         SetWindowTextA(GetDlgItem(dialog, TInputDialog::EditId), "");
         DialogAnswers::TypeText(GetDlgItem(dialog, TInputDialog::EditId), ";");
         DialogAnswers::Click(dialog, IDOK);
     });
-    SendMessageA(GetDlgItem(Dialog(), IdActions), CB_SELECTSTRING, WPARAM(-1), LPARAM("Speichern als..."));
-    SendMessageA(Dialog(), WM_COMMAND, MAKEWPARAM(IdActions, CBN_SELCHANGE), LPARAM(GetDlgItem(Dialog(), IdActions)));
-    DialogAnswers::Click(Dialog(), IdStartAction);
+    StartSaveAs();
     PumpFor(300);
     ASSERT_EQ(offered.size(), 2u) << "the new document first, then the text";
     EXPECT_NE(offered[0].find("UNBEN"), std::string::npos) << offered[0];
