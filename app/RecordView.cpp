@@ -1,6 +1,7 @@
 #include "app/RecordView.h"
 
 #include "app/BmpPrintOut.h"
+#include "app/CommonDialogs.h"
 #include "app/GeneralOptionsDialog.h"
 #include "app/MemoryOptionsDialog.h"
 #include "app/ProgramObjects.h"
@@ -10,6 +11,7 @@
 #include "calc/dialogs/CalcMapDialog.h"
 #include "exchange/recordprint/win32/KartolixPrintOut.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
+#include "exchange/import/win32/ImportCommands.h"
 #include "exchange/search/win32/SearchActions.h"
 #include "exchange/search/win32/SearchDialog.h"
 #include "exchange/search/win32/SearchSeam.h"
@@ -41,6 +43,7 @@ enum : std::uint16_t {
     SShiftVertical = 2757,   // "Geben Sie die vertikale Verschiebung ein!"
     SRecordListCaption = 2758, // "Gehezu-Liste"
     SAlreadyOpen = 2771,     // "Das Dokument wurde bereits geöffnet!"
+    SKlxFilter = 2683,       // "Kartolix-Dateien (*.KLX)|*.KLX|"
 };
 
 constexpr int ScrollLine = 10;
@@ -130,6 +133,9 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(145, CmSearchDialogHide),
     KX_COMMAND(146, CmSearchDialogShow),
     KX_COMMAND(139, CmExport),
+    KX_COMMAND(131, CmImportDbase),
+    KX_COMMAND(132, CmImportText),
+    KX_COMMAND(133, CmImportKlx),
     KX_COMMAND(24337, CmFilePrint),
     // enablers
     KX_COMMAND_ENABLE(129, CeDataCommand),
@@ -167,6 +173,9 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(145, CeSearchDialogHide),
     KX_COMMAND_ENABLE(146, CeSearchDialogShow),
     KX_COMMAND_ENABLE(139, CeExport),
+    KX_COMMAND_ENABLE(131, CeDataCommand),
+    KX_COMMAND_ENABLE(132, CeDataCommand),
+    KX_COMMAND_ENABLE(133, CeDataCommand),
     KX_COMMAND_ENABLE(24337, CeFilePrint))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
@@ -744,6 +753,57 @@ void TKartolixSetView::CmExport()
 {
     if (FieldViews)
         RunSearchDialog(this, *FieldViews, TSearchDialog::ExportMode);
+}
+
+void TKartolixSetView::CmImportDbase()
+{
+    RunImport(ImportDbase);
+}
+
+void TKartolixSetView::CmImportText()
+{
+    RunImport(ImportText);
+}
+
+// The other document opens in its own window for the choice of its
+// records in the search dialog, and closes unchanged afterwards.
+void TKartolixSetView::CmImportKlx()
+{
+    string path;
+    if (!FieldViews || !SaveRecord(CurrentRecord) ||
+        !SelectFileName(this, path, true, LoadResString(SKlxFilter).c_str(), "KLX", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY))
+        return;
+    TDocManager* documents = Document.GetDocManager();
+    TDocTemplate* docTemplate = documents ? documents->MatchTemplate(path.c_str()) : nullptr;
+    if (!docTemplate) {
+        Alert(GetHandle(), SAlreadyOpen, AppName);
+        return;
+    }
+    auto* other = dynamic_cast<TKartolixDocument*>(documents->CreateDoc(docTemplate, path.c_str(), nullptr, 0));
+    if (!other)
+        return;
+    auto* view = other->GetViews().empty() ? nullptr : dynamic_cast<TKartolixSetView*>(other->GetViews()[0]);
+    if (view && other->DataManager().OpenStatus == TKLXFileDataManager::StatusOk && view->FieldViews &&
+        RunSearchDialog(view, *view->FieldViews, TSearchDialog::ImportMode) == IDOK &&
+        ImportKlxRecords(this, Data, other->DataManager())) {
+        MarkModified();
+        GoToRecord(CurrentRecord, true, false);
+    }
+    other->SetDirty(false);
+    if (view)
+        ::SendMessageA(::GetParent(view->GetHandle()), WM_CLOSE, 0, 0);
+}
+
+// The record being edited is stored first; records appended mark the
+// document and the current record is shown again.
+void TKartolixSetView::RunImport(bool (*import)(TWindow* parent, TKLXFileDataManager& data))
+{
+    if (!FieldViews || !SaveRecord(CurrentRecord))
+        return;
+    if (import(this, Data)) {
+        MarkModified();
+        GoToRecord(CurrentRecord, true, false);
+    }
 }
 
 void TKartolixSetView::CeExport(TCommandEnabler& ce)

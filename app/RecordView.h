@@ -142,6 +142,10 @@ protected:
     void CmSearchDialogHide() { ShowSearchDialog(false); }
     void CmSearchDialogShow() { ShowSearchDialog(true); }
     void CmExport();
+    void CmImportDbase();
+    void CmImportText();
+    void CmImportKlx();
+    void RunImport(bool (*import)(TWindow* parent, TKLXFileDataManager& data));
     void CmFilePrint();
 
     // ---- enablers

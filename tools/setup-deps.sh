@@ -6,7 +6,7 @@ packages="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   xvfb xauth x11vnc iproute2 cups cups-bsd printer-driver-cups-pdf poppler-utils imagemagick unrtf
   clang libclang-rt-14-dev googletest libbenchmark-dev libsqlite3-dev cmake ninja-build
   libgif-dev libtiff-dev
-  libreoffice-writer-nogui libreoffice-calc-nogui python3-dbfread python3-dbf
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers python3-dbfread python3-dbf
   locales g++ make mscompress"
 
 missing=""

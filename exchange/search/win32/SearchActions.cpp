@@ -1,5 +1,6 @@
 #include "exchange/search/win32/SearchActions.h"
 
+#include "exchange/export/win32/ExportCommands.h"
 #include "exchange/recordprint/win32/KartolixPrintOut.h"
 #include "exchange/search/win32/SearchDialog.h"
 
@@ -7,11 +8,11 @@ namespace {
 
 const TSearchActions Actions{
     /* Print */ [](TSearchDialog& dialog) { PrintMarkedRecords(&dialog, dialog.GetOwner()); },
-    /* ExportKlxFile */ nullptr,
-    /* ExportDbase */ nullptr,
-    /* ExportRtfTable */ nullptr,
-    /* ExportText */ nullptr,
-    /* ExportClipboard */ nullptr,
+    /* ExportKlxFile */ [](TSearchDialog& d) { ExportKlxAction(&d, d.GetDataManager()); },
+    /* ExportDbase */ [](TSearchDialog& d) { ExportDbaseAction(&d, d.GetDataManager(), d.GetSearchValues()); },
+    /* ExportRtfTable */ [](TSearchDialog& d) { ExportRtfAction(&d, d.GetDataManager(), d.GetSearchValues()); },
+    /* ExportText */ [](TSearchDialog& d) { ExportTextAction(&d, d.GetDataManager(), d.GetSearchValues()); },
+    /* ExportClipboard */ [](TSearchDialog& d) { ExportClipboardAction(&d, d.GetDataManager()); },
 };
 
 } // namespace
