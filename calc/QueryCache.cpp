@@ -102,6 +102,9 @@ bool QX_QueryCache::LoadRecordAt(std::int32_t position, std::int32_t offset)
 
 void QX_QueryCache::ClearCache()
 {
+    // Called after every evaluation and again before the next load.
+    if (fetched_.none())
+        return;
     for (std::size_t n = 0; n < fieldTexts_.size(); ++n)
         if (fetched_[n])
             std::string().swap(fieldTexts_[n]);
