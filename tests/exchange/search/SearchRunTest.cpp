@@ -213,26 +213,31 @@ TEST_F(SearchRun, AnyOrderGivesTheMarksAndCountsOfTheIndexOrder)
 {
     data->ReadRecord(1, false);  // Albers
     ASSERT_TRUE(data->UpdateRecord(1));
-    const char* const queries[] = {
-        "^Name*=^\"e\";",
-        "Aktiv = 1;",
-        "10 / #Betrag > 1;",  // fails on Huber's empty amount, in the middle of the index
-        "AktSatzNr > 2;",
-        "0;",
+    struct Case {
+        const char* query;
+        bool fails;
     };
-    for (const char* query : queries) {
+    const Case cases[] = {
+        {"^Name*=^\"e\";", false},
+        {"Aktiv = 1;", false},
+        {"10 / #Betrag > 1;", true},  // Huber's empty amount, in the middle of the index
+        {"AktSatzNr > 2;", false},
+        {"0;", false},
+    };
+    for (const Case& c : cases) {
         for (const bool exclusive : {true, false}) {
             Mark({"Albers", "Meier oder", "Zander"});
-            const TSearchResult any = Run(query, exclusive);
+            const TSearchResult any = Run(c.query, exclusive);
             const std::set<std::string> anyMarks = Marked();
             Mark({"Albers", "Meier oder", "Zander"});
-            const TSearchResult indexed = Run(std::string("Name := Name; ") + query, exclusive);
-            EXPECT_EQ(anyMarks, Marked()) << query << exclusive;
-            EXPECT_EQ(any.Found, indexed.Found) << query;
-            EXPECT_EQ(any.First, indexed.First) << query;
-            EXPECT_EQ(any.Unreadable, indexed.Unreadable) << query;
-            EXPECT_EQ(any.ErrorRecord, indexed.ErrorRecord) << query;
-            EXPECT_EQ(any.Error == nullptr, indexed.Error == nullptr) << query;
+            const TSearchResult indexed = Run(std::string("Name := Name; ") + c.query, exclusive);
+            EXPECT_EQ(anyMarks, Marked()) << c.query << exclusive;
+            EXPECT_EQ(any.Found, indexed.Found) << c.query;
+            EXPECT_EQ(any.First, indexed.First) << c.query;
+            EXPECT_EQ(any.Unreadable, indexed.Unreadable) << c.query;
+            EXPECT_EQ(any.ErrorRecord, indexed.ErrorRecord) << c.query;
+            EXPECT_EQ(any.Error != nullptr, c.fails) << c.query;
+            EXPECT_EQ(indexed.Error != nullptr, c.fails) << c.query;
         }
     }
 }
