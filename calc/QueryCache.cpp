@@ -90,8 +90,21 @@ bool QX_QueryCache::LoadRecord()
     return true;
 }
 
+bool QX_QueryCache::LoadRecordAt(std::int32_t position, std::int32_t offset)
+{
+    ClearCache();
+    Position = position;
+    if (!manager_->ReadRecord(offset, true))
+        return false;
+    LoadedPosition = position;
+    return true;
+}
+
 void QX_QueryCache::ClearCache()
 {
+    // Called after every evaluation and again before the next load.
+    if (fetched_.none())
+        return;
     for (std::size_t n = 0; n < fieldTexts_.size(); ++n)
         if (fetched_[n])
             std::string().swap(fieldTexts_[n]);

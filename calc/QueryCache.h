@@ -50,6 +50,9 @@ public:
     // Empties the field texts and reads the record at Position into the
     // data manager's current values; on failure they stay as they were.
     bool LoadRecord();
+    // As LoadRecord for the record at position whose file offset the caller
+    // already has from the index.
+    bool LoadRecordAt(std::int32_t position, std::int32_t offset);
     void ClearCache();
     // In normal mode, when an assignment changed the values: writes them
     // back as the record at ValuesPosition and clears RecordChanged. True

@@ -107,12 +107,16 @@ std::size_t TFile::Write(const void* buffer, std::size_t n)
 
 bool TFile::Seek(std::int64_t offset, Origin origin)
 {
+    return SeekTo(offset, origin) >= 0;
+}
+
+std::int64_t TFile::SeekTo(std::int64_t offset, Origin origin)
+{
     int whence = origin == Begin ? SEEK_SET : origin == Current ? SEEK_CUR : SEEK_END;
-    if (fd_ < 0 || kx_seek(fd_, offset, whence) < 0) {
+    const std::int64_t reached = fd_ < 0 ? -1 : std::int64_t(kx_seek(fd_, offset, whence));
+    if (reached < 0)
         error_ = true;
-        return false;
-    }
-    return true;
+    return reached < 0 ? -1 : reached;
 }
 
 std::int64_t TFile::Position() const

@@ -35,6 +35,8 @@ public:
 
     bool Seek(std::int64_t position) { return Seek(position, Begin); }
     bool Seek(std::int64_t offset, Origin origin);
+    // As Seek, giving the position reached (-1 on failure) in the same call.
+    std::int64_t SeekTo(std::int64_t offset, Origin origin);
     std::int64_t Position() const;  // -1 when closed
     std::int64_t Length() const;    // -1 when closed
     bool Flush();

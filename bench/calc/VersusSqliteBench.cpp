@@ -14,6 +14,7 @@
 #include "bench/calc/GeneratedRows.h"
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
+#include "exchange/search/SearchRun.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 
@@ -281,11 +282,17 @@ void Step(benchmark::State& state, const std::function<void(TKLXFileDataManager&
     }
 }
 
+// The query as the search dialog runs it, the records found marked.
 void BM_ContainsQuery(benchmark::State& state)
 {
     std::int64_t ourHits = 0, theirHits = 0;
     Step(
-        state, [&](TKLXFileDataManager& m) { ourHits = RunStatement(m, "Ort *= \"re\";", false); },
+        state,
+        [&](TKLXFileDataManager& m) {
+            ResetGlobalSymbolTable();
+            TIndexMarks marks(m);
+            ourHits = RunSearch(m, "Ort *= \"re\";", true, marks).Found;
+        },
         [&](Database& db) { theirHits = Statement(db, "SELECT rowid FROM t WHERE instr(ort, 're') > 0").Run(); },
         false, [&] { return ourHits == theirHits && ourHits > 0 ? nullptr : "the two found different records"; });
 }
@@ -408,7 +415,8 @@ const bool kContext = [] {
     benchmark::AddCustomContext("kartolix_beyond_settings",
                                 "mapped views of the data and index work copies (file cache, not counted); "
                                 "while reorganising, a second block of the record buffer's size and 4 bytes "
-                                "per 128 bytes of the old data file");
+                                "per 128 bytes of the old data file; while a search visits the records in "
+                                "file order, 10 bytes per record");
     return true;
 }();
 

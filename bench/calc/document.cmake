@@ -3,6 +3,6 @@ kx_bench(bench_calc_document SOURCES DocumentBench.cpp
     kx_storage_index kx_storage_lists kx_storage_text kx_storage_utils kx_image_base kx_image kx_support)
 find_package(SQLite3 REQUIRED)
 kx_bench(bench_calc_versus_sqlite SOURCES VersusSqliteBench.cpp
-  LIBS kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_datafile
+  LIBS kx_exchange_search kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_datafile
     kx_storage_index kx_storage_lists kx_storage_text kx_storage_utils kx_image_base kx_image kx_support
     SQLite::SQLite3)

@@ -14,12 +14,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,13 +158,30 @@ void BM_ContainsSearchWithMarks(benchmark::State& state)
     }
 }
 
-// Where the search's time goes: the loads alone, and the index's marks read.
+// Where the search's time goes: the loads alone in index order, and the
+// index's marks read.
 void BM_RecordLoads(benchmark::State& state)
 {
     static Document& document = TheDocument();
     for (auto _ : state)
         for (std::int32_t i = 0; i < document.m.RecordCount(); ++i)
             benchmark::DoNotOptimize(document.m.ReadRecord(i, false));
+}
+
+// The same loads in file order, as a search whose answers need no order
+// visits them.
+void BM_RecordLoadsInFileOrder(benchmark::State& state)
+{
+    static Document& document = TheDocument();
+    std::vector<std::int32_t> offsets;
+    KLXSortStruct element;
+    for (std::int32_t i = 0; i < document.m.RecordCount(); ++i)
+        if (document.m.Index()->Read(i, element))
+            offsets.push_back(element.filePos);
+    std::sort(offsets.begin(), offsets.end());
+    for (auto _ : state)
+        for (const std::int32_t offset : offsets)
+            benchmark::DoNotOptimize(document.m.ReadRecord(offset, true));
 }
 
 void BM_MarkReads(benchmark::State& state)
@@ -175,6 +194,7 @@ void BM_MarkReads(benchmark::State& state)
 
 BENCHMARK(BM_ContainsSearchWithMarks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordLoads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordLoadsInFileOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MarkReads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,7 +1,10 @@
 // The search run: a query of the calculation language compiled once and
-// evaluated on every record of a document in index order, the records for
-// which it is true marked and counted. It reads records only; assignments in
-// the query change what the query itself reads of the loaded record.
+// evaluated on every record of a document, the records for which it is true
+// marked and counted. It reads records only; assignments in the query change
+// what the query itself reads of the loaded record. A query whose answers
+// depend on each record alone visits the records in file order and sets the
+// marks afterwards, with the marks, counts and errors of the index-order run;
+// one that assigns or calls an order-bound built-in goes in index order.
 //
 // Rules it keeps:
 //  1. No mark changes before the query has compiled: a query that does not
@@ -11,6 +14,7 @@
 //  3. With exclusive, a visited record's mark becomes the query's answer;
 //     without, only answers of true set a mark. Records not visited (after a
 //     stop or an error) and the record whose evaluation failed keep theirs.
+//     After a stop, which records were visited depends on the order.
 #pragma once
 
 #include <cstdint>

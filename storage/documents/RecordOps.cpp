@@ -121,9 +121,9 @@ bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::i
 bool TKLXFileDataManager::WriteRecordAtEnd(TFile& file, std::int64_t& offset)
 {
     file.ClearError();
-    if (!file.Seek(0, TFile::End))
+    offset = file.SeekTo(0, TFile::End);
+    if (offset < 0)
         return false;
-    offset = file.Position();
     RecordBuffer.BeginWrite(&file);
     bool ok = PutRecord(RecordBuffer, file, offset);
     ok = RecordBuffer.EndWrite() && ok && !file.Error();

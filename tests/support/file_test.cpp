@@ -105,12 +105,21 @@ TEST(TFile, SeekFromEachOrigin)
         TFile::Origin origin;
         std::int64_t position;
     };
-    for (Case c : {Case{3, TFile::Begin, 3}, Case{2, TFile::Current, 5}, Case{-1, TFile::End, 9}, Case{0, TFile::Begin, 0}}) {
+    const Case cases[] = {{3, TFile::Begin, 3}, {2, TFile::Current, 5}, {-1, TFile::End, 9}, {0, TFile::Begin, 0}};
+    for (Case c : cases) {
         EXPECT_TRUE(file.Seek(c.offset, c.origin));
+        EXPECT_EQ(file.Position(), c.position);
+    }
+    file.Seek(4);
+    for (Case c : cases) {
+        EXPECT_EQ(file.SeekTo(c.offset, c.origin), c.position) << "the position reached comes back at once";
         EXPECT_EQ(file.Position(), c.position);
     }
     EXPECT_FALSE(file.Error());
     EXPECT_FALSE(file.Seek(-1, TFile::Begin));
+    EXPECT_TRUE(file.Error());
+    file.ClearError();
+    EXPECT_EQ(file.SeekTo(-1, TFile::Begin), -1);
     EXPECT_TRUE(file.Error());
 }
 
@@ -159,6 +168,7 @@ TEST(TFile, ClosedFileFailsEverything)
     EXPECT_TRUE(file.Error());
     file.ClearError();
     EXPECT_FALSE(file.Seek(0));
+    EXPECT_EQ(file.SeekTo(0, TFile::End), -1);
     EXPECT_FALSE(file.Flush());
     EXPECT_TRUE(file.Error());
     EXPECT_EQ(file.Length(), -1);

@@ -184,13 +184,62 @@ TEST_F(SearchRun, AnUnreadableRecordIsSkippedAndCounted)
 
 TEST_F(SearchRun, EscStopsAfterTheCurrentRecordAndKeepsTheRest)
 {
-    Mark({"Zander"});
-    host.stopAtCheck = 3;
-    const TSearchResult result = Run("1;", true);
-    EXPECT_TRUE(result.Stopped);
-    EXPECT_EQ(result.Found, 3);
-    EXPECT_EQ(Marked(), (std::set<std::string>{"Albers", "B\"ar", "C:\\Pfad", "Zander"}));
-    EXPECT_EQ(host.progress.back(), 0) << "the gauge is reset";
+    // Which three records come first is the run's business; three are
+    // judged and the others keep their marks.
+    struct Case {
+        bool markedBefore;
+        const char* query;
+        std::int32_t found;
+        std::size_t marked;
+    };
+    for (const Case& c : {Case{false, "1;", 3, 3}, Case{true, "0;", 0, 4}}) {
+        for (std::int32_t i = 0; i < data->RecordCount(); ++i)
+            data->SetSelected(i, c.markedBefore);
+        host.stopAtCheck = 3;
+        host.abortChecks = 0;
+        const TSearchResult result = Run(c.query, true);
+        EXPECT_TRUE(result.Stopped) << c.query;
+        EXPECT_EQ(result.Found, c.found) << c.query;
+        EXPECT_EQ(Marked().size(), c.marked) << c.query;
+        EXPECT_EQ(host.progress.back(), 0) << "the gauge is reset";
+    }
+}
+
+// A query without assignments or order-bound built-ins visits the records in
+// file order; with a needless assignment in front the same query goes in
+// index order. The file order differs from the index order here, and an
+// updated record moved to the end of the file.
+TEST_F(SearchRun, AnyOrderGivesTheMarksAndCountsOfTheIndexOrder)
+{
+    data->ReadRecord(1, false);  // Albers
+    ASSERT_TRUE(data->UpdateRecord(1));
+    struct Case {
+        const char* query;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"^Name*=^\"e\";", false},
+        {"Aktiv = 1;", false},
+        {"10 / #Betrag > 1;", true},  // Huber's empty amount, in the middle of the index
+        {"AktSatzNr > 2;", false},
+        {"0;", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool exclusive : {true, false}) {
+            Mark({"Albers", "Meier oder", "Zander"});
+            const TSearchResult any = Run(c.query, exclusive);
+            const std::set<std::string> anyMarks = Marked();
+            Mark({"Albers", "Meier oder", "Zander"});
+            const TSearchResult indexed = Run(std::string("Name := Name; ") + c.query, exclusive);
+            EXPECT_EQ(anyMarks, Marked()) << c.query << exclusive;
+            EXPECT_EQ(any.Found, indexed.Found) << c.query;
+            EXPECT_EQ(any.First, indexed.First) << c.query;
+            EXPECT_EQ(any.Unreadable, indexed.Unreadable) << c.query;
+            EXPECT_EQ(any.ErrorRecord, indexed.ErrorRecord) << c.query;
+            EXPECT_EQ(any.Error != nullptr, c.fails) << c.query;
+            EXPECT_EQ(indexed.Error != nullptr, c.fails) << c.query;
+        }
+    }
 }
 
 TEST_F(SearchRun, AssignmentsChangeWhatTheQueryReadsButNoRecord)
