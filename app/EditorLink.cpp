@@ -141,6 +141,11 @@ void TKartolixSetView::EditFieldInEditor(const string& editor)
     string path = Data.Values[field].Name;
     if (path.is_null() || !ResolveFilePath(path, Data.Path(TKLXFileDataManager::DataFilePath).c_str()))
         return;
+    // With its directory even when found as it was named.
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (length > 0 && length < sizeof full)
+        path = full;
     CharUpperA(path.str().data());
     string command;
     EditorCommandLine(editor, path, EditorModeForFile(path), command);
