@@ -91,11 +91,8 @@ bool CheckEditor(const string& editor)
 
 int TKartolixSetView::FocusedFieldOfType(std::uint16_t type) const
 {
-    if (!FieldViews || FieldViews->GetFocusedField() < 0)
-        return -1;
-    const int field = FieldViews->GetFocusedField();
-    const KLXFieldInfoStruct& layout = FieldViews->GetFieldInfo(field);
-    return layout.IsUsed() && layout.Type == type ? field : -1;
+    const int field = FocusedUsedField();
+    return field >= 0 && FieldViews->GetFieldInfo(field).Type == type ? field : -1;
 }
 
 void TKartolixSetView::CeEditorStart(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !EditorRuns()); }
