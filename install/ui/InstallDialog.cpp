@@ -11,42 +11,6 @@ namespace {
 
 constexpr int BandHeight = 8;  // pixels per colour band of the background
 
-// Shows the store's load in a popup centred on the screen.
-class PopupProgress : public StoreProgress {
-public:
-    explicit PopupProgress(TWindow* owner) : owner_(owner) {}
-    ~PopupProgress() override { End(); }
-
-    void Begin() override
-    {
-        popup_ = new TPercentWindow(owner_, RGB(0, 0, 255));
-        popup_->Attr.W = 400;
-        popup_->Attr.H = 45;
-        popup_->Attr.X = int((GetSystemMetrics(SM_CXSCREEN) - 400) * 0.5);
-        popup_->Attr.Y = int((GetSystemMetrics(SM_CYSCREEN) - 45) * 0.5);
-        popup_->Create();
-        UpdateWindow(owner_->GetHandle());
-    }
-    void Step(std::int16_t growth) override
-    {
-        if (popup_)
-            popup_->Step(growth);
-    }
-    void End() override
-    {
-        if (!popup_)
-            return;
-        popup_->SetValue(100);
-        UpdateWindow(popup_->GetHandle());
-        delete popup_;
-        popup_ = nullptr;
-    }
-
-private:
-    TWindow* owner_;
-    TPercentWindow* popup_ = nullptr;  // a child of the owner while it lives
-};
-
 bool IsClass(HWND window, const char* name)
 {
     char found[32] = "";
@@ -86,15 +50,10 @@ void TInstallDialog::SetupWindow()
     TDialog::SetupWindow();
     {
         THourglass hourglass;
-        PopupProgress progress(this);
+        TPercentPopup progress(this);
         Store = std::make_unique<TProjectStore>(DiskDirectory, &progress);
     }
-    if (Store->LoadResult() != StoreResult::Ok) {
-        cString text = InstallText(Store->LoadResult() == StoreResult::Damaged ? IDS_STORE_DAMAGED
-                                                                               : IDS_STORE_UNREADABLE);
-        text.Append(Store->Path().c_str());
-        MessageBoxA(GetHandle(), text.Text(), InstallAppName, MB_OK | MB_ICONSTOP);
-    }
+    ReportStoreLoad(GetHandle(), *Store);
     MakeGroup->SetCheck(true);
     PumpAllMessages();
     ShowCategories();

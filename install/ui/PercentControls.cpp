@@ -168,3 +168,33 @@ void TPercentWindow::GetWindowClass(WNDCLASSEXA& windowClass) const
     TWindow::GetWindowClass(windowClass);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
 }
+
+void TPercentPopup::Begin()
+{
+    if (popup_)
+        return;
+    popup_ = new TPercentWindow(owner_, RGB(0, 0, 255));
+    popup_->Attr.W = 400;
+    popup_->Attr.H = 45;
+    popup_->Attr.X = int((GetSystemMetrics(SM_CXSCREEN) - 400) * 0.5);
+    popup_->Attr.Y = int((GetSystemMetrics(SM_CYSCREEN) - 45) * 0.5);
+    popup_->Create();
+    if (owner_)
+        UpdateWindow(owner_->GetHandle());
+}
+
+void TPercentPopup::Step(std::int16_t growth)
+{
+    if (popup_)
+        popup_->Step(growth);
+}
+
+void TPercentPopup::End()
+{
+    if (!popup_)
+        return;
+    popup_->SetValue(100);
+    UpdateWindow(popup_->GetHandle());
+    delete popup_;
+    popup_ = nullptr;
+}

@@ -8,6 +8,7 @@
 
 #include "framework/Control.h"
 #include "framework/Window.h"
+#include "install/store/ProjectStore.h"
 
 // What both share; Base is the framework's control or window class.
 template <class Base>
@@ -62,4 +63,25 @@ public:
 protected:
     const char* GetClassName() const override { return "PERCENTDIALOGCLASS"; }
     void GetWindowClass(WNDCLASSEXA& windowClass) const override;
+};
+
+// The progress popup of a long run: a TPercentWindow in pure blue, 400 x 45
+// pixels, centred on the screen, open from Begin to End (at the latest
+// until the object goes). Begin also repaints the owner at once.
+class TPercentPopup : public StoreProgress {
+public:
+    explicit TPercentPopup(TWindow* owner) : owner_(owner) {}
+    ~TPercentPopup() override { End(); }
+    TPercentPopup(const TPercentPopup&) = delete;
+    TPercentPopup& operator=(const TPercentPopup&) = delete;
+
+    void Begin() override;
+    void Step(std::int16_t growth) override;
+    // Shows 100 and closes the popup; nothing when none is open.
+    void End() override;
+    bool IsOpen() const { return popup_ != nullptr; }
+
+private:
+    TWindow* owner_;
+    TPercentWindow* popup_ = nullptr;  // owned while open
 };

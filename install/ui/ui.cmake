@@ -5,6 +5,6 @@ kx_library(kx_install_ui
   SOURCES ${_kx_install_ui}/PercentGeometry.cpp ${_kx_install_ui}/ProgmanCommand.cpp
   WIN32_SOURCES ${_kx_install_ui}/PercentControls.cpp ${_kx_install_ui}/InstallDialog.cpp
                 ${_kx_install_ui}/CopyFiles.cpp ${_kx_install_ui}/ProgramGroup.cpp
-                ${_kx_install_ui}/InstallApp.cpp ${_kx_install_ui}/InstallText.cpp
+                ${_kx_install_ui}/InstallText.cpp
   LIBS kx_install_store kx_install_lzss kx_install_utils kx_storage_text kx_framework kx_storage_utils kx_support
        ${KX_WIN32_LIBS})

@@ -1,7 +1,7 @@
 // INSTALL.EXE itself, started from its first disk as a user starts it: the
 // caption and title from INSTALL.CFG or their defaults, one running copy at
-// a time, the authoring argument, and a configuration file that the
-// installation mode leaves as it was.
+// a time, the authoring argument starting the authoring mode, and a
+// configuration file that the installation mode leaves as it was.
 #include "install/ui/InstallIds.h"
 #include "tests/install/store/StoreBytes.h"
 #include "tests/support/TempDir.h"
@@ -105,13 +105,21 @@ TEST_F(Program, ASecondCopyEndsAtOnce)
     EXPECT_EQ(WaitForEnd(first), 0u);
 }
 
-TEST_F(Program, TheAuthoringArgumentInAnyCaseShowsNoInstallation)
+// The authoring dialog has the application's name as caption and the
+// category list; closing it saves the project, keeping the old one.
+TEST_F(Program, TheAuthoringArgumentInAnyCaseStartsTheAuthoringMode)
 {
     for (const char* argument : {"install", "INSTALL", "Install"}) {
         Started s = Start(exe_, argument);
         ASSERT_TRUE(s.ok);
-        EXPECT_EQ(WaitForEnd(s), 0u) << argument;
+        HWND dialog = WaitForDialog("RA-Rizuzir O1.1");
+        ASSERT_TRUE(dialog) << argument;
+        EXPECT_TRUE(GetDlgItem(dialog, 1000)) << argument;
         EXPECT_FALSE(FindWindowA("#32770", "Installation")) << argument;
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForEnd(s), 0u) << argument;
+        EXPECT_EQ(dir_.Read("INSTALL.DAT"), std::string(2, '\0')) << argument;
+        EXPECT_EQ(dir_.Read("INSTALL.bak"), std::string(2, '\0')) << argument;
     }
 }
 

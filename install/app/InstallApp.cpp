@@ -1,6 +1,7 @@
-#include "install/ui/InstallApp.h"
+#include "install/app/InstallApp.h"
 
 #include "install/store/InstallConfig.h"
+#include "install/author/win32/HauptDialog.h"
 #include "install/ui/InstallDialog.h"
 #include "storage/utils/FileUtils.h"
 
@@ -37,8 +38,10 @@ void TInstallWindow::SetupWindow()
 {
     TWindow::SetupWindow();
     SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOREDRAW);
-    // The authoring dialog is not part of this program yet: that mode ends at once.
-    if (!AuthoringMode) {
+    if (AuthoringMode) {
+        THauptDialog dialog(this, ProgramDirectory());
+        dialog.Execute();
+    } else {
         TInstallDialog dialog(this, ProgramDirectory());
         dialog.Execute();
     }
