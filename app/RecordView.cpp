@@ -12,6 +12,7 @@
 #include "exchange/recordprint/win32/KartolixPrintOut.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
 #include "exchange/import/win32/ImportCommands.h"
+#include "exchange/replace/win32/ReplaceDialog.h"
 #include "exchange/search/win32/SearchActions.h"
 #include "exchange/search/win32/SearchDialog.h"
 #include "exchange/search/win32/SearchSeam.h"
@@ -127,6 +128,12 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(148, CmPrintImage),
     KX_COMMAND(128, CmCalcEdit),
     KX_COMMAND(138, CmListViewFields),
+    KX_COMMAND(24352, CmEditReplace),
+    KX_COMMAND(141, CmEditorStart),
+    KX_COMMAND(142, CmEditorEditField),
+    KX_COMMAND(143, CmEditorMailMerge),
+    KX_COMMAND(144, CmEditorFieldNames),
+    KX_COMMAND(147, CmEditImage),
     KX_COMMAND(136, CmPrintDocumentField),
     KX_COMMAND(137, CmPrintMask),
     KX_COMMAND(24351, CmEditFind),
@@ -167,6 +174,12 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(149, CeDataCommand),
     KX_COMMAND_ENABLE(128, CeDataCommand),
     KX_COMMAND_ENABLE(138, CeDataCommand),
+    KX_COMMAND_ENABLE(24352, CeEditReplace),
+    KX_COMMAND_ENABLE(141, CeEditorStart),
+    KX_COMMAND_ENABLE(142, CeEditorEditField),
+    KX_COMMAND_ENABLE(143, CeDataCommand),
+    KX_COMMAND_ENABLE(144, CeDataCommand),
+    KX_COMMAND_ENABLE(147, CeEditImage),
     KX_COMMAND_ENABLE(136, CePrintDocumentField),
     KX_COMMAND_ENABLE(137, CeDataCommand),
     KX_COMMAND_ENABLE(24351, CeEditFind),
@@ -193,6 +206,8 @@ TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
 // their fonts and brushes.
 TKartolixSetView::~TKartolixSetView()
 {
+    if (ReplaceDialog)
+        ReplaceDialog->Destroy();
     if (SearchDialog)
         SearchDialog->Destroy();
     if (ProgramObjects().RecordText && ProgramObjects().ControlBar)
@@ -723,6 +738,12 @@ void TKartolixSetView::CmPrintScreen()
     const TDib snapshot = SnapshotClientArea(GetHandle());
     if (snapshot.IsOk())
         PrintPicture(this, ScreenPageSetup(), snapshot);
+}
+
+void TKartolixSetView::CmEditReplace()
+{
+    if (FieldViews)
+        OpenReplaceDialog(*FieldViews);
 }
 
 // ---- the search dialog and its selection modes

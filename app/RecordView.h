@@ -13,6 +13,7 @@
 
 #include "app/RecordViewCore.h"
 #include "app/SearchValues.h"
+#include "exchange/replace/win32/ReplaceDialog.h"
 #include "framework/DocView.h"
 #include "storage/documents/win32/KartolixDocument.h"
 #include "views/fields/FieldViewManager.h"
@@ -46,7 +47,8 @@ class TKartolixSetView : public TWindowView,
                          public TRecordEditingView,
                          public TKLXRecordStore,
                          public TRecordViewCore,
-                         public TListDataHost {
+                         public TListDataHost,
+                         public TReplaceView {
 public:
     static constexpr int MenuId = 110;
 
@@ -94,6 +96,9 @@ protected:
     void FollowInLists(bool recount) override;
     void GoToRecordFromList(std::int32_t record) override;
     void MarkDocumentModified() override { MarkModified(); }
+    std::int32_t ReplaceShownRecord() const override { return CurrentRecord; }
+    void ReplaceShowRecord(std::int32_t position, bool storeFirst) override { GoToRecord(position, true, storeFirst); }
+    void ReplaceMarkModified() override { MarkModified(); }
 
     // ---- messages
     LRESULT EvSize(WPARAM, LPARAM);
@@ -138,6 +143,15 @@ protected:
     void CmPrintDocumentField();
     void CmCalcEdit();
     void CmListViewFields();
+    void CmEditReplace();
+    // The editor link (app/EditorLink.cpp).
+    enum class EditorAction { Start, EditField, MailMerge, FieldNames };
+    void RunEditor(EditorAction action);
+    void CmEditorStart() { RunEditor(EditorAction::Start); }
+    void CmEditorEditField() { RunEditor(EditorAction::EditField); }
+    void CmEditorMailMerge() { RunEditor(EditorAction::MailMerge); }
+    void CmEditorFieldNames() { RunEditor(EditorAction::FieldNames); }
+    void CmEditImage();
     void CmEditFind();
     void CmSearchDialogHide() { ShowSearchDialog(false); }
     void CmSearchDialogShow() { ShowSearchDialog(true); }
@@ -167,6 +181,10 @@ protected:
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
     void CeFieldsInUse(TCommandEnabler& ce);
     void CePrintImage(TCommandEnabler& ce);
+    void CeEditReplace(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !ReplaceDialog); }
+    void CeEditorStart(TCommandEnabler& ce);
+    void CeEditorEditField(TCommandEnabler& ce);
+    void CeEditImage(TCommandEnabler& ce);
     void CePrintDocumentField(TCommandEnabler& ce);
     void CeEditFind(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !SearchDialog); }
     void CeSearchDialogHide(TCommandEnabler& ce);
@@ -186,6 +204,10 @@ private:
     // field is in use, else -1.
     int FocusedUsedField() const;
     bool HasFreeSlot() const;
+    // The focused field when it is in use and of the type, else -1.
+    int FocusedFieldOfType(std::uint16_t type) const;
+    void EditFieldInEditor(const string& editor);
+    void HandToFormLetter(const string& editor, bool withRecords);
     void ShowSearchDialog(bool show);
 
     std::unique_ptr<TKLXFieldViewManager> FieldViews;
