@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct TFieldDefinition {
@@ -124,6 +126,23 @@ bool IsPictureAt(HWND editor, LONG at);
 // Draws the pictures over the painted text (the system's edit control
 // leaves their room empty), or only their frames.
 void PaintPictures(HWND editor, bool framesOnly);
+
+struct TMetafileDeleter {
+    void operator()(HENHMETAFILE metafile) const { DeleteEnhMetaFile(metafile); }
+};
+using TMetafile = std::unique_ptr<std::remove_pointer_t<HENHMETAFILE>, TMetafileDeleter>;
+// A picture of a pane: its character, its shown size in HIMETRIC and a copy
+// of its metafile.
+struct TPanePicture {
+    LONG Place = 0;
+    SIZEL Size{};
+    TMetafile Metafile;
+};
+// The pane's pictures in the order of their places.
+std::vector<TPanePicture> PanePictures(HWND pane);
+// A picture drawn into its box, or only its frame: on the screen, in the
+// preview and on paper alike.
+void DrawPicture(HDC dc, HENHMETAFILE metafile, const RECT& box, bool frameOnly);
 
 // Draws the caret's page as printed into the rectangle (the page preview).
 void DrawPreviewPage(const THighEditControl& control, HDC dc, const RECT& page);

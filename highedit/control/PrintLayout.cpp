@@ -10,6 +10,7 @@ struct TToken {
     std::string Text;
     int Font = 0;
     bool EndsWord = false;
+    TPrintPicture Picture{};
 };
 
 bool IsControl(char c)
@@ -19,6 +20,10 @@ bool IsControl(char c)
 
 void SplitRun(const TPrintRun& run, std::vector<TToken>& tokens)
 {
+    if (run.Picture.Number >= 0) {
+        tokens.push_back({"", run.Font, true, run.Picture});
+        return;
+    }
     const std::string& text = run.Text;
     for (std::size_t at = 0; at < text.size();) {
         if (IsControl(text[at])) {
@@ -96,7 +101,7 @@ private:
         }
         int width = 0;
         for (std::size_t i = first; i <= last; ++i)
-            width += i == last ? InkWidth(tokens[i].Font, tokens[i].Text) : measure_.Width(tokens[i].Font, tokens[i].Text);
+            width += i == last ? InkWidth(tokens[i]) : Advance(tokens[i]);
         if (x_ + width > right_ && !line_.empty())
             EndLine();
         for (std::size_t i = first; i <= last; ++i)
@@ -104,10 +109,32 @@ private:
     }
 
     int InkWidth(int font, const std::string& text) { return measure_.Width(font, WithoutTrailingSpaces(text)); }
+    int InkWidth(const TToken& token)
+    {
+        return token.Picture.Number >= 0 ? token.Picture.Width : InkWidth(token.Font, token.Text);
+    }
+    int Advance(const TToken& token)
+    {
+        return token.Picture.Number >= 0 ? token.Picture.Width : measure_.Width(token.Font, token.Text);
+    }
+
+    // A picture wider than the line stands alone on its line.
+    void PlacePicture(const TToken& token)
+    {
+        if (x_ + token.Picture.Width > right_ && !line_.empty())
+            EndLine();
+        line_.push_back({0, x_, 0, token.Font, "", token.Picture});
+        x_ += token.Picture.Width;
+        inkRight_ = x_;
+    }
 
     // A word wider than the whole line breaks where the line is full.
     void PlaceToken(const TToken& token)
     {
+        if (token.Picture.Number >= 0) {
+            PlacePicture(token);
+            return;
+        }
         std::string rest = token.Text;
         while (!rest.empty()) {
             std::size_t fits = rest.size();
@@ -136,7 +163,8 @@ private:
         if (!line_.empty())
             line = {};
         for (const TPlacedText& piece : line_) {
-            const TFontMetrics metrics = measure_.Metrics(piece.Font);
+            const TFontMetrics metrics =
+                piece.Picture.Number >= 0 ? TFontMetrics{piece.Picture.Height, 0} : measure_.Metrics(piece.Font);
             line.Ascent = std::max(line.Ascent, metrics.Ascent);
             line.Descent = std::max(line.Descent, metrics.Descent);
         }

@@ -8,9 +8,17 @@
 #include <string>
 #include <vector>
 
+// A picture stands in the line as one large character: its bottom on the
+// base line.
+struct TPrintPicture {
+    int Number = -1; // the caller's number for it; -1 for none
+    int Width = 0, Height = 0;
+};
+
 struct TPrintRun {
     std::string Text; // no paragraph ends; '\t' moves to the next tab stop, '\v' ends a line
     int Font = 0;     // the caller's number for the run's font
+    TPrintPicture Picture{}; // a picture instead of text
 };
 
 enum class TAlignment { Left, Right, Center };
@@ -35,12 +43,13 @@ public:
     virtual TFontMetrics Metrics(int font) = 0;
 };
 
-// One piece of text to draw: its left edge and base line.
+// One piece of text or a picture to draw: its left edge and base line.
 struct TPlacedText {
     int Page = 0; // from 0
     int X = 0, Baseline = 0;
     int Font = 0;
     std::string Text;
+    TPrintPicture Picture{};
 };
 
 struct TPageArea {

@@ -14,6 +14,7 @@
 #include <richedit.h>
 #include <richole.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -29,15 +30,6 @@ constexpr LONG PlainMetafileWidth = 10000, PlainMetafileHeight = 7500;
 constexpr DWORD PlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t PlaceableHeaderSize = 22;
 constexpr std::uint64_t LargestMetafile = 64u << 20;
-
-struct TMetafile {
-    HENHMETAFILE Handle = nullptr;
-    ~TMetafile()
-    {
-        if (Handle)
-            DeleteEnhMetaFile(Handle);
-    }
-};
 
 std::unique_ptr<TBitmap_Base> ReaderFor(UINT msg)
 {
@@ -174,19 +166,19 @@ BOOL InsertPicture(THighEditControl& control, UINT msg, const char* path)
 {
     TMetafile metafile;
     if (msg == HEM_INSERTWMF) {
-        metafile.Handle = MetafileOfWmf(path);
+        metafile.reset(MetafileOfWmf(path));
     } else if (path) {
         std::unique_ptr<TBitmap_Base> reader = ReaderFor(msg);
         if (reader->LoadFile(path) == ImageOk)
-            metafile.Handle = MetafileOfDib(reader->TakeDib());
+            metafile.reset(MetafileOfDib(reader->TakeDib()));
     }
-    if (!metafile.Handle) {
+    if (!metafile) {
         Notify(control, HEN_READERROR);
         return FALSE;
     }
-    const SIZE own = OwnSizeTwips(metafile.Handle);
+    const SIZE own = OwnSizeTwips(metafile.get());
     const SIZE shown = own.cx > TextWidthTwips(control) ? SizeInMode(control, own, HEPICTURE_PROPORTIONAL) : own;
-    StreamInRtf(control.Editor, PictureRtf(metafile.Handle, shown), SFF_SELECTION);
+    StreamInRtf(control.Editor, PictureRtf(metafile.get(), shown), SFF_SELECTION);
     SendMessageA(control.Editor, EM_SETMODIFY, TRUE, 0);
     return TRUE;
 }
@@ -235,10 +227,10 @@ bool FindPicture(HWND editor, LONG at, TPictureAt& found)
             return true;
         found.Place = place;
         found.Shown = {MulDiv(size.cx, TwipsPerInch, HimetricPerInch), MulDiv(size.cy, TwipsPerInch, HimetricPerInch)};
-        found.Metafile.Handle = CopyEnhMetaFileA(metafile, nullptr);
+        found.Metafile.reset(CopyEnhMetaFileA(metafile, nullptr));
         return false;
     });
-    return found.Place >= 0 && found.Metafile.Handle;
+    return found.Place >= 0 && found.Metafile;
 }
 
 LONG Caret(HWND editor)
@@ -258,7 +250,7 @@ LRESULT PictureSize(THighEditControl& control)
     TPictureAt picture;
     if (!FindPicture(control.Editor, Caret(control.Editor), picture))
         return -1;
-    const SIZE own = OwnSizeTwips(picture.Metafile.Handle);
+    const SIZE own = OwnSizeTwips(picture.Metafile.get());
     const SIZE shown = picture.Shown;
     if (Near(shown.cx, own.cx) && Near(shown.cy, own.cy))
         return HEPICTURE_OWNSIZE;
@@ -275,10 +267,10 @@ BOOL SetPictureSize(THighEditControl& control, WPARAM mode)
         Notify(control, HEN_NOSELECTION);
         return FALSE;
     }
-    const SIZE shown = SizeInMode(control, OwnSizeTwips(picture.Metafile.Handle), mode);
+    const SIZE shown = SizeInMode(control, OwnSizeTwips(picture.Metafile.get()), mode);
     CHARRANGE place{picture.Place, picture.Place + 1};
     SendMessageA(control.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&place));
-    StreamInRtf(control.Editor, PictureRtf(picture.Metafile.Handle, shown), SFF_SELECTION);
+    StreamInRtf(control.Editor, PictureRtf(picture.Metafile.get(), shown), SFF_SELECTION);
     place.cpMax = place.cpMin;
     SendMessageA(control.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&place));
     SendMessageA(control.Editor, EM_SETMODIFY, TRUE, 0);
@@ -286,6 +278,14 @@ BOOL SetPictureSize(THighEditControl& control, WPARAM mode)
 }
 
 } // namespace
+
+void DrawPicture(HDC dc, HENHMETAFILE metafile, const RECT& box, bool frameOnly)
+{
+    if (frameOnly)
+        FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    else
+        PlayEnhMetaFile(dc, metafile, &box);
+}
 
 void PaintPictures(HWND editor, bool framesOnly)
 {
@@ -299,16 +299,24 @@ void PaintPictures(HWND editor, bool framesOnly)
         const RECT box{at.x, at.y, at.x + MulDiv(size.cx, dpiX, HimetricPerInch),
                        at.y + MulDiv(size.cy, dpiY, HimetricPerInch)};
         RECT shown{};
-        if (IntersectRect(&shown, &box, &visible)) {
-            if (framesOnly) {
-                FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-            } else {
-                PlayEnhMetaFile(dc, metafile, &box);
-            }
-        }
+        if (IntersectRect(&shown, &box, &visible))
+            DrawPicture(dc, metafile, box, framesOnly);
         return true;
     });
     ReleaseDC(editor, dc);
+}
+
+std::vector<TPanePicture> PanePictures(HWND pane)
+{
+    std::vector<TPanePicture> pictures;
+    ForEachPicture(pane, [&](LONG place, SIZEL size, HENHMETAFILE metafile) {
+        if (HENHMETAFILE copy = CopyEnhMetaFileA(metafile, nullptr))
+            pictures.push_back({place, size, TMetafile(copy)});
+        return true;
+    });
+    std::sort(pictures.begin(), pictures.end(),
+              [](const TPanePicture& a, const TPanePicture& b) { return a.Place < b.Place; });
+    return pictures;
 }
 
 bool IsPictureAt(HWND editor, LONG at)

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int TwipsPerInch = 1440;
+constexpr int TwipsPerInch = 1440, HimetricPerInch = 2540;
 // Tab stops every half inch, as on screen.
 constexpr int TabTwips = 720;
 // The parts of a character format that make a printer font.
@@ -111,13 +111,17 @@ private:
     std::vector<HFONT> fonts_;
 };
 
-// Reads the editor's text with its formats. It moves the selection to read
-// them; the selection, the scroll position and the screen are kept.
+// Reads the editor's text with its formats and pictures; the pictures are
+// added to pictures, numbered by their place there. It moves the selection
+// to read them; the selection, the scroll position and the screen are kept.
 class TDocumentReader {
 public:
-    TDocumentReader(const THighEditControl& control, HWND editor, TPrinterFonts& fonts)
-        : control_(control), fonts_(fonts), editor_(editor)
+    TDocumentReader(const THighEditControl& control, HWND editor, TPrinterFonts& fonts,
+                    std::vector<TPanePicture>& pictures)
+        : control_(control), fonts_(fonts), editor_(editor), pictures_(pictures), first_(pictures.size())
     {
+        for (TPanePicture& picture : PanePictures(editor))
+            pictures_.push_back(std::move(picture));
         SendMessageA(editor_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
         SendMessageA(editor_, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
         SendMessageA(editor_, WM_SETREDRAW, FALSE, 0);
@@ -132,8 +136,10 @@ public:
     TDocumentReader(const TDocumentReader&) = delete;
     TDocumentReader& operator=(const TDocumentReader&) = delete;
 
-    std::vector<TPrintParagraph> Paragraphs(int pixelsPerInch)
+    std::vector<TPrintParagraph> Paragraphs(HDC dc)
     {
+        const int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSX);
+        dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
         const std::string text = Text();
         std::vector<TPrintParagraph> paragraphs;
         for (LONG start = 0; start <= LONG(text.size());) {
@@ -188,11 +194,35 @@ private:
         return good;
     }
 
+    // The first of the pane's pictures at or after the place, or the end.
+    std::size_t PictureFrom(LONG at) const
+    {
+        std::size_t i = first_;
+        while (i < pictures_.size() && pictures_[i].Place < at)
+            ++i;
+        return i;
+    }
+
+    TPrintRun PictureRun(std::size_t number, int pixelsPerInch)
+    {
+        const SIZEL size = pictures_[number].Size;
+        const LONG at = pictures_[number].Place;
+        return {"", fonts_.Add(FormatOf(at, at + 1)),
+                {int(number), MulDiv(size.cx, pixelsPerInch, HimetricPerInch), MulDiv(size.cy, dpiY_, HimetricPerInch)}};
+    }
+
     TPrintParagraph Paragraph(const std::string& text, LONG start, LONG end, int pixelsPerInch)
     {
         TPrintParagraph paragraph;
         for (LONG at = start; at < end;) {
-            const LONG runEnd = RunEnd(at, end);
+            const std::size_t picture = PictureFrom(at);
+            if (picture < pictures_.size() && pictures_[picture].Place == at) {
+                paragraph.Runs.push_back(PictureRun(picture, pixelsPerInch));
+                ++at;
+                continue;
+            }
+            const LONG runEnd =
+                RunEnd(at, picture < pictures_.size() ? std::min(end, pictures_[picture].Place) : end);
             std::string piece = text.substr(std::size_t(at), std::size_t(runEnd - at));
             // Marks the editor keeps in the text draw nothing.
             for (char& c : piece)
@@ -219,6 +249,9 @@ private:
     const THighEditControl& control_;
     TPrinterFonts& fonts_;
     HWND editor_;
+    std::vector<TPanePicture>& pictures_;
+    std::size_t first_; // the pane's first picture in pictures_
+    int dpiY_ = TwipsPerInch;
     CHARRANGE selection_{};
     POINT scroll_{};
 };
@@ -264,52 +297,58 @@ struct TPageRange {
 };
 
 std::vector<TPrintParagraph> ReadParagraphs(const THighEditControl& control, HWND editor, TPrinterFonts& fonts,
-                                           HDC printer)
+                                           HDC printer, std::vector<TPanePicture>& pictures)
 {
     if (!editor || GetWindowTextLengthA(editor) == 0)
         return {};
-    TDocumentReader reader(control, editor, fonts);
-    return reader.Paragraphs(GetDeviceCaps(printer, LOGPIXELSX));
-}
-
-// The header or footer's first page of pieces, drawn with its top at top.
-void DrawBand(HDC printer, TPrinterFonts& fonts, const TPrintLayout& band, int left, int top)
-{
-    for (const TPlacedText& piece : band.Pieces) {
-        if (piece.Page != 0)
-            break;
-        fonts.Select(piece.Font);
-        TextOutA(printer, left + piece.X, top + piece.Baseline, piece.Text.data(), int(piece.Text.size()));
-    }
+    TDocumentReader reader(control, editor, fonts, pictures);
+    return reader.Paragraphs(printer);
 }
 
 // The document laid out on the device's pages, with its header and footer.
 struct TPrintedDocument {
     TPrintedDocument(const THighEditControl& control, HDC dc)
-        : Fonts(dc), Sheet(SheetOf(dc, control.View.Page)),
-          Body(LayOutPages(ReadParagraphs(control, control.Editor, Fonts, dc), Fonts, Sheet.Area)),
-          Header(LayOutPages(ReadParagraphs(control, control.Header, Fonts, dc), Fonts, Sheet.Area)),
-          Footer(LayOutPages(ReadParagraphs(control, control.Footer, Fonts, dc), Fonts, Sheet.Area))
+        : Fonts(dc), Sheet(SheetOf(dc, control.View.Page)), Body(LayOut(control, control.Editor, dc)),
+          Header(LayOut(control, control.Header, dc)), Footer(LayOut(control, control.Footer, dc))
     {
     }
 
+    // The header's and footer's first pages on every page.
     void DrawPage(HDC dc, int page)
     {
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-        DrawBand(dc, Fonts, Header, Sheet.Left, Sheet.HeaderTop);
-        for (const TPlacedText& piece : Body.Pieces) {
-            if (piece.Page != page)
-                continue;
-            Fonts.Select(piece.Font);
-            TextOutA(dc, Sheet.Left + piece.X, Sheet.Top + piece.Baseline, piece.Text.data(), int(piece.Text.size()));
-        }
-        DrawBand(dc, Fonts, Footer, Sheet.Left, Sheet.FooterTop);
+        DrawPieces(dc, Header, 0, Sheet.HeaderTop);
+        DrawPieces(dc, Body, page, Sheet.Top);
+        DrawPieces(dc, Footer, 0, Sheet.FooterTop);
     }
 
     TPrinterFonts Fonts;
     TSheet Sheet;
+    std::vector<TPanePicture> Pictures; // of all three panes
     TPrintLayout Body, Header, Footer;
+
+private:
+    TPrintLayout LayOut(const THighEditControl& control, HWND pane, HDC dc)
+    {
+        return LayOutPages(ReadParagraphs(control, pane, Fonts, dc, Pictures), Fonts, Sheet.Area);
+    }
+
+    void DrawPieces(HDC dc, const TPrintLayout& layout, int page, int top)
+    {
+        for (const TPlacedText& piece : layout.Pieces) {
+            if (piece.Page != page)
+                continue;
+            const int x = Sheet.Left + piece.X, baseline = top + piece.Baseline;
+            if (piece.Picture.Number >= 0) {
+                const RECT box{x, baseline - piece.Picture.Height, x + piece.Picture.Width, baseline};
+                DrawPicture(dc, Pictures[std::size_t(piece.Picture.Number)].Metafile.get(), box, false);
+                continue;
+            }
+            Fonts.Select(piece.Font);
+            TextOutA(dc, x, baseline, piece.Text.data(), int(piece.Text.size()));
+        }
+    }
 };
 
 bool PrintPages(const THighEditControl& control, HDC printer, const TPageRange& range)
@@ -369,7 +408,9 @@ std::vector<std::size_t> PageStarts(const THighEditControl& control)
     {
         TPrinterFonts fonts(dc);
         const TSheet sheet = SheetOf(dc, control.View.Page);
-        starts = LayOutPages(ReadParagraphs(control, control.Editor, fonts, dc), fonts, sheet.Area).PageStarts;
+        std::vector<TPanePicture> pictures;
+        starts =
+            LayOutPages(ReadParagraphs(control, control.Editor, fonts, dc, pictures), fonts, sheet.Area).PageStarts;
     }
     DeleteDC(dc);
     return starts;
@@ -382,7 +423,7 @@ void DrawPreviewPage(const THighEditControl& control, HDC dc, const RECT& page)
         return;
     // The page is recorded as printed and played into the rectangle.
     const HEPAGEFORMAT& format = control.View.Page;
-    const RECT frame{0, 0, MulDiv(format.PaperWidth, 2540, TwipsPerInch), MulDiv(format.PaperHeight, 2540, TwipsPerInch)};
+    const RECT frame{0, 0, MulDiv(format.PaperWidth, HimetricPerInch, TwipsPerInch), MulDiv(format.PaperHeight, HimetricPerInch, TwipsPerInch)};
     HDC recorder = CreateEnhMetaFileA(reference, nullptr, &frame, nullptr);
     if (recorder) {
         {

@@ -15,6 +15,12 @@ public:
     TFontMetrics Metrics(int font) override { return font == 1 ? TFontMetrics{16, 4} : TFontMetrics{8, 2}; }
 };
 
+// A picture of this number, 30 pixels wide and 40 high.
+TPrintRun Picture(int number)
+{
+    return {"", 0, {number, 30, 40}};
+}
+
 TPrintParagraph Paragraph(std::vector<TPrintRun> runs, TAlignment alignment = TAlignment::Left)
 {
     TPrintParagraph paragraph;
@@ -23,13 +29,14 @@ TPrintParagraph Paragraph(std::vector<TPrintRun> runs, TAlignment alignment = TA
     return paragraph;
 }
 
-// "page:x,baseline:text" for every piece, one after another.
+// "page:x,baseline:text" for every piece, one after another; a picture's
+// text is "[number]".
 std::string Render(const TPrintLayout& layout)
 {
     std::string out;
     for (const TPlacedText& piece : layout.Pieces)
         out += std::to_string(piece.Page) + ":" + std::to_string(piece.X) + "," + std::to_string(piece.Baseline) + ":"
-               + piece.Text + "|";
+               + (piece.Picture.Number >= 0 ? "[" + std::to_string(piece.Picture.Number) + "]" : piece.Text) + "|";
     return out + std::to_string(layout.Pages);
 }
 
@@ -65,6 +72,18 @@ TEST(PrintLayout, WrapsAlignsAndBreaksPages)
          {100, 100, 50},
          "0:0,8:a|0:0,38:b|1"},
         {"indents", {indented}, {60, 100, 50}, "0:20,8:aa |0:20,18:bb|1"},
+        {"a picture raises its line", {Paragraph({{"a ", 0}, Picture(7), {"b", 0}})}, {100, 100, 50},
+         "0:0,40:a |0:20,40:[7]|0:50,40:b|1"},
+        {"a picture past the line's end starts the next",
+         {Paragraph({{"aaa ", 0}, Picture(1), Picture(2)})},
+         {60, 100, 50},
+         "0:0,8:aaa |0:0,50:[1]|0:30,50:[2]|1"},
+        {"a picture higher than the page's rest starts the next",
+         {Paragraph({{"a", 0}}), Paragraph({Picture(3)}), Paragraph({{"b", 0}})},
+         {100, 45, 50},
+         "0:0,8:a|1:0,40:[3]|2:0,8:b|3"},
+        {"a picture wider than the line stands alone", {Paragraph({Picture(4), {"a", 0}})}, {20, 100, 50},
+         "0:0,40:[4]|0:0,48:a|1"},
         {"nothing at all", {}, {100, 100, 50}, "1"},
         {"no room at all", {Paragraph({{"ab", 0}})}, {0, 0, 0}, "0:0,8:a|1:0,8:b|2"},
     };

@@ -42,6 +42,60 @@ std::string WriteMetafile(TempDir& temp)
     return temp.Write("rechteck.wmf", head + bits);
 }
 
+// A red bitmap file of 120 x 60 pixels at 96 per inch: 90 x 45 points.
+std::string WriteRedBitmap(TempDir& temp)
+{
+    constexpr int Width = 120, Height = 60, Row = Width * 3;
+    std::string file(54 + Row * Height, '\0');
+    auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + i] = char(value >> (8 * i));
+    };
+    file[0] = 'B', file[1] = 'M';
+    put(2, std::uint32_t(file.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, Width, 4);
+    put(22, Height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(38, 3780, 4); // pixels per metre
+    put(42, 3780, 4);
+    for (std::size_t at = 54; at < file.size(); at += 3)
+        file[at + 2] = char(0xFF);
+    return temp.Write("rot.bmp", file);
+}
+
+// The box of the reddish pixels the window shows, in its client area.
+PageBox RedOnScreen(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    Page shown;
+    shown.width = client.right;
+    shown.height = client.bottom;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), shown.width, -shown.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shown.width, shown.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const int stride = (shown.width * 3 + 3) & ~3;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const auto* bgr = static_cast<const unsigned char*>(bits) + y * stride + x * 3;
+            shown.rgb.insert(shown.rgb.end(), {bgr[2], bgr[1], bgr[0]});
+        }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return shown.RedBox();
+}
+
 class Pictures : public Control {
 protected:
     // "ab" with the picture between the two letters.
@@ -127,6 +181,59 @@ TEST_F(Pictures, SizeModesChangeThePictureAtTheCaret)
     EXPECT_EQ(Send(HEM_GETPICTURESIZE), -1);
     EXPECT_EQ(Send(HEM_SETPICTURESIZE, HEPICTURE_OWNSIZE), FALSE);
     EXPECT_EQ(Log.Codes, std::vector<WORD>{HEN_NOSELECTION});
+}
+
+// "Vorher", the red picture and "nachher" on one line, "Unten" below.
+TEST_F(Pictures, APictureIsPrintedAndPreviewedAtItsPlaceAndSize)
+{
+    Type("Vorher  nachher\nUnten");
+    SendMessageA(editor, EM_SETSEL, 7, 7);
+    ASSERT_EQ(Send(HEM_INSERTBMP, 1, reinterpret_cast<LPARAM>(WriteRedBitmap(temp).c_str())), TRUE);
+
+    const std::string title = UniqueTitle("Bild");
+    HEPRINTINFO info{};
+    info.FirstPage = 1;
+    info.LastPage = 0xFFFF;
+    info.Copies = 1;
+    info.Title = title.c_str();
+    ASSERT_EQ(Send(HEM_PRINT, 7, reinterpret_cast<LPARAM>(&info)), TRUE);
+    const std::string pdf = WaitForPdf(title);
+    ASSERT_FALSE(pdf.empty()) << "no PDF named " << title;
+    const std::vector<Word> words = ReadPdfWords(pdf, false);
+    const std::vector<std::string> images = ImageList(pdf);
+    const Page page = RenderPage(pdf, 1);
+    DeleteFileA(WindowsPath(pdf).c_str());
+    ASSERT_GT(page.width, 0);
+    SaveShot("highedit-picture-printed", page.width, page.height, page.rgb);
+
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_NE(images[0].find(" 120 60 "), std::string::npos) << images[0];
+    const PageBox red = page.RedBox();
+    EXPECT_NEAR(red.right - red.left, 90, 3);
+    EXPECT_NEAR(red.bottom - red.top, 45, 3);
+    const Word* before = FindWord(words, "Vorher");
+    const Word* after = FindWord(words, "nachher");
+    const Word* below = FindWord(words, "Unten");
+    ASSERT_TRUE(before && after && below) << words.size() << " words";
+    EXPECT_LT(before->x, red.left);
+    EXPECT_GE(after->x, red.right - 1) << "the text goes on after the picture";
+    EXPECT_GT(before->y, red.top) << "the line's text stands at the picture's foot";
+    EXPECT_LT(before->y, red.bottom);
+    EXPECT_NEAR(after->y, before->y, 1);
+    EXPECT_GE(below->y, red.bottom - 1) << "the next line below the picture";
+
+    ASSERT_EQ(Send(HEM_TOGGLEPREVIEW), TRUE);
+    HWND preview = FindWindowExA(control, nullptr, "HighEditPreview", nullptr);
+    ASSERT_NE(preview, nullptr);
+    Shot("highedit-preview-picture");
+    RECT area{};
+    GetClientRect(preview, &area);
+    // The sheet fills the preview's height less 8 pixels above and below.
+    const double scale = (area.bottom - 16) / double(page.height);
+    const PageBox shown = RedOnScreen(preview);
+    EXPECT_NEAR(shown.right - shown.left, 90 * scale, 2);
+    EXPECT_NEAR(shown.bottom - shown.top, 45 * scale, 2);
+    EXPECT_NEAR(shown.top - 8, red.top * scale, 3) << "as high on the sheet as printed";
 }
 
 TEST_F(Pictures, ADoubleClickOnAPictureTellsTheParent)
