@@ -89,9 +89,6 @@ BOOL PrintDocument(const THighEditControl& control, const HEPRINTINFO* info);
 void StreamInRtf(HWND editor, const std::string& rtf, UINT flags);
 std::string StreamOutRtf(HWND editor, UINT flags);
 
-// Applies the parts of the format that the mask names to the selection.
-BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* format);
-
 // The groups of messages; an answer when the message is one of the group's.
 std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleParagraphMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);

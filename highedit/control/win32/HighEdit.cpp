@@ -367,8 +367,6 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
     case HEM_SELECTALL:
         SendMessageA(control.Editor, EM_SETSEL, 0, -1);
         return TRUE;
-    case HEM_SETCHARFORMAT:
-        return ApplyCharFormat(control.Editor, wp, reinterpret_cast<const HECHARFORMAT*>(lp));
     case HEM_SETREDRAW:
         SetRedraw(control, wp != 0);
         return TRUE;

@@ -18,8 +18,7 @@ void SetEffect(CHARFORMAT2A& format, DWORD effect, bool on)
         format.dwEffects |= effect;
 }
 
-} // namespace
-
+// Applies the parts of the format that the mask names to the selection.
 BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* block)
 {
     if (!block)
@@ -52,8 +51,6 @@ BOOL ApplyCharFormat(HWND editor, WPARAM mask, const HECHARFORMAT* block)
     }
     return SendMessageA(editor, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)) != 0;
 }
-
-namespace {
 
 struct TAttributeEffect {
     WPARAM Attribute;
@@ -149,20 +146,24 @@ bool IsScreenFont(HWND editor)
 
 } // namespace
 
+// They act on the pane that has the focus: the text, the header or the footer.
 std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
+    HWND pane = FocusPane(control);
     switch (msg) {
     case HEM_SETCHARATTR:
-        return SetCharAttributes(control.Editor, wp, lp);
+        return SetCharAttributes(pane, wp, lp);
     case HEM_GETCHARATTR:
-        return CharAttributes(control.Editor);
+        return CharAttributes(pane);
     case HEM_GETTEXTCOLOR:
-        return LRESULT(TextColor(control.Editor));
+        return LRESULT(TextColor(pane));
     case HEM_ISSCREENFONT:
-        return LRESULT(IsScreenFont(control.Editor));
+        return LRESULT(IsScreenFont(pane));
+    case HEM_SETCHARFORMAT:
+        return ApplyCharFormat(pane, wp, reinterpret_cast<const HECHARFORMAT*>(lp));
     case HEM_GETSCREENCHARFORMAT:
     case HEM_GETCHARFORMAT:
-        return GetCharFormat(control.Editor, reinterpret_cast<HECHARFORMAT*>(lp));
+        return GetCharFormat(pane, reinterpret_cast<HECHARFORMAT*>(lp));
     }
     return std::nullopt;
 }

@@ -242,6 +242,64 @@ TEST_F(Control, HeadersAndFootersShowInTheirModeAndLiveInHedFiles)
     EXPECT_EQ(Send(HEM_GETMODIFY), FALSE);
 }
 
+CHARFORMAT2A WholePaneFormat(HWND pane)
+{
+    SendMessageA(pane, EM_SETSEL, 0, -1);
+    CHARFORMAT2A format{};
+    format.cbSize = sizeof format;
+    SendMessageA(pane, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return format;
+}
+
+// The character-format messages act on the pane that has the focus, and on
+// that one alone.
+TEST_F(Control, CharacterFormatsGoToTheFocusedPane)
+{
+    const LRESULT panes = Send(HEM_GETHEADERFOOTERWND);
+    HWND header = reinterpret_cast<HWND>(UINT_PTR(LOWORD(panes)));
+    HWND footer = reinterpret_cast<HWND>(UINT_PTR(HIWORD(panes)));
+    ASSERT_EQ(Send(HEM_SETHEADERFOOTER, 1), TRUE);
+    Type("Brieftext");
+    for (HWND pane : {header, footer})
+        SetWindowTextA(pane, "Band");
+    const struct {
+        const char* name;
+        HWND focused;
+    } cases[] = {{"header", header}, {"footer", footer}, {"text", editor}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (HWND pane : {header, footer, editor}) {
+            CHARFORMAT2A plain{};
+            plain.cbSize = sizeof plain;
+            plain.dwMask = CFM_ITALIC | CFM_FACE | CFM_SIZE | CFM_COLOR;
+            plain.yHeight = 200;
+            lstrcpynA(plain.szFaceName, "Arial", LF_FACESIZE);
+            SendMessageA(pane, EM_SETSEL, 0, -1);
+            SendMessageA(pane, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&plain));
+        }
+        SetFocus(test.focused);
+        SendMessageA(test.focused, EM_SETSEL, 0, -1);
+        EXPECT_EQ(Send(HEM_SETCHARATTR, HEATTR_ITALIC, RGB(0, 0, 255)), TRUE);
+        HECHARFORMAT courier{};
+        courier.Size = 56;
+        lstrcpynA(courier.Font.lfFaceName, "Courier New", LF_FACESIZE);
+        EXPECT_EQ(Send(HEM_SETCHARFORMAT, HECF_FACE | HECF_SIZE, reinterpret_cast<LPARAM>(&courier)), TRUE);
+        EXPECT_EQ(Send(HEM_GETCHARATTR), LRESULT(HEATTR_ITALIC));
+        EXPECT_EQ(COLORREF(Send(HEM_GETTEXTCOLOR)), RGB(0, 0, 255));
+        HECHARFORMAT read{};
+        ASSERT_EQ(Send(HEM_GETCHARFORMAT, 0, reinterpret_cast<LPARAM>(&read)), TRUE);
+        EXPECT_STREQ(read.Font.lfFaceName, "Courier New");
+        EXPECT_EQ(read.Size, 56);
+        for (HWND pane : {header, footer, editor}) {
+            const CHARFORMAT2A format = WholePaneFormat(pane);
+            const bool focused = pane == test.focused;
+            EXPECT_EQ((format.dwEffects & CFE_ITALIC) != 0, focused) << pane;
+            EXPECT_EQ(std::string(format.szFaceName) == "Courier New", focused) << pane;
+            EXPECT_EQ(format.yHeight == 280, focused) << pane;
+        }
+    }
+}
+
 TEST_F(Control, HeadersAndFootersArePrintedOnEveryPage)
 {
     std::string text;
