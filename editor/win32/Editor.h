@@ -76,6 +76,9 @@ extern TEditorProgram Editor;
 // Start-up (Frame.cpp): classes, the kit, the frame, the keys and the first
 // document window; false when one of them is missing.
 bool StartEditor(HINSTANCE instance, const std::vector<std::string>& words, int show);
+// The fields dialog's keys, the MDI keys and the editor's accelerators;
+// true when msg was one of them.
+bool TranslateEditorMessage(MSG& msg);
 int RunMessageLoop();
 bool QueryCloseAll();
 bool QuerySaveChanges(HWND docWindow);

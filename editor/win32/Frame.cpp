@@ -281,15 +281,20 @@ bool StartEditor(HINSTANCE instance, const std::vector<std::string>& words, int 
     return true;
 }
 
+bool TranslateEditorMessage(MSG& msg)
+{
+    if (Editor.FieldsDialogWindow && IsDialogMessageA(Editor.FieldsDialogWindow, &msg))
+        return true;
+    if (Editor.Client && TranslateMDISysAccel(Editor.Client, &msg))
+        return true;
+    return Editor.Frame && TranslateAcceleratorA(Editor.Frame, Editor.Accelerators, &msg);
+}
+
 int RunMessageLoop()
 {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (Editor.FieldsDialogWindow && IsDialogMessageA(Editor.FieldsDialogWindow, &msg))
-            continue;
-        if (TranslateMDISysAccel(Editor.Client, &msg))
-            continue;
-        if (TranslateAcceleratorA(Editor.Frame, Editor.Accelerators, &msg))
+        if (TranslateEditorMessage(msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
