@@ -58,6 +58,8 @@ void PrintLetters(KLXMergeReader& reader, std::uint32_t records, const TLetterRa
     HWND control = Editor.ActiveEditControl;
     bool made = false;
     HEPRINTINFO print{};
+    print.FirstPage = 1; // every page of each letter
+    print.LastPage = 0xFFFF;
     print.Copies = 1;
     print.Title = title.c_str();
     print.Printer = GetPrinterDC(made);
