@@ -292,7 +292,9 @@ void CenterWindow(HWND owner, HWND dialog)
     int y = around.top + (around.bottom - around.top - height) / 2;
     x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - width));
     y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_SHOWWINDOW);
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+    ShowWindow(dialog, SW_SHOW);
+    InvalidateRect(dialog, nullptr, TRUE);
     UpdateWindow(dialog);
 }
 
