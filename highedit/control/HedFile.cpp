@@ -13,6 +13,8 @@ class TReader {
 public:
     TReader(const std::uint8_t* bytes, std::size_t size) : at_(bytes), left_(size) {}
     bool Done() const { return left_ == 0; }
+    const std::uint8_t* Rest() const { return at_; }
+    std::size_t Left() const { return left_; }
     bool U16(std::uint16_t& value) { return Take(2, [&](const std::uint8_t* p) { value = GetU16(p); }); }
     bool U32(std::uint32_t& value) { return Take(4, [&](const std::uint8_t* p) { value = GetU32(p); }); }
     bool Text(std::size_t length, std::string& text)
@@ -91,6 +93,30 @@ bool ReadPageBreaks(TReader in, THedExtras& extras)
     return in.Done();
 }
 
+// A header's or footer's RTF: a whole document.
+bool ReadBand(const TReader& in, std::string& band)
+{
+    const auto* bytes = reinterpret_cast<const char*>(in.Rest());
+    if (!bytes)
+        return false;
+    if (!StartsAsRtf(bytes, in.Left()))
+        return false;
+    TRtfGroups groups;
+    groups.Feed(bytes, in.Left());
+    if (!groups.Whole())
+        return false;
+    band.assign(bytes, in.Left());
+    return true;
+}
+
+bool ReadPage(TReader in, THedPage& page)
+{
+    if (!in.U16(page.PaperWidth) || !in.U16(page.PaperHeight) || !in.U16(page.LeftMargin) || !in.U16(page.RightMargin)
+        || !in.U16(page.TopMargin) || !in.U16(page.BottomMargin) || !in.Done())
+        return false;
+    return page.LeftMargin + page.RightMargin < page.PaperWidth && page.TopMargin + page.BottomMargin < page.PaperHeight;
+}
+
 void Put16(std::string& out, std::uint16_t value)
 {
     std::uint8_t bytes[2];
@@ -155,6 +181,18 @@ bool ReadHedSections(const std::uint8_t* bytes, std::size_t size, THedExtras& ex
             if (!ReadPageBreaks(content, extras))
                 return false;
             break;
+        case HedSection::Header:
+            if (!ReadBand(content, extras.Header))
+                return false;
+            break;
+        case HedSection::Footer:
+            if (!ReadBand(content, extras.Footer))
+                return false;
+            break;
+        case HedSection::Page:
+            if (!ReadPage(content, extras.Page))
+                return false;
+            break;
         }
     }
 }
@@ -170,6 +208,17 @@ std::string WriteHedSections(const THedExtras& extras)
         for (std::uint32_t at : extras.PageBreaks)
             Put32(breaks, at);
         PutSection(out, HedSection::PageBreaks, breaks);
+    }
+    if (!extras.Header.empty())
+        PutSection(out, HedSection::Header, extras.Header);
+    if (!extras.Footer.empty())
+        PutSection(out, HedSection::Footer, extras.Footer);
+    if (extras.Page != THedPage{}) {
+        std::string page;
+        for (std::uint16_t value : {extras.Page.PaperWidth, extras.Page.PaperHeight, extras.Page.LeftMargin,
+                                    extras.Page.RightMargin, extras.Page.TopMargin, extras.Page.BottomMargin})
+            Put16(page, value);
+        PutSection(out, HedSection::Page, page);
     }
     PutSection(out, HedSection::End, {});
     return out;

@@ -24,6 +24,11 @@
 //        u32 first character, u32 length, u16 id (a defined one)
 // Section "page breaks": u32 count, then u32 each, the first character of a
 //   paragraph that starts a new page (the editor does not read them from RTF).
+// Sections "header" and "footer": the header's or footer's document as RTF
+//   (a whole one, "{\rtf" first), printed on every page.
+// Section "page": u16 paper width, paper height, left, right, top and bottom
+//   margin, in twips; the margins leave room on the paper.
+// Pictures are part of the RTF body (enhanced metafiles, "\emfblip").
 //
 // Numbers are little-endian; texts ANSI without a NUL.
 #pragma once
@@ -52,7 +57,7 @@ HedCheck CheckHedHeader(const std::uint8_t* head, std::size_t headSize, std::uin
 // The header of a document whose RTF body is bodyLength bytes long.
 void MakeHedHeader(std::uint8_t (&head)[HedHeaderSize], std::uint32_t bodyLength);
 
-enum class HedSection : std::uint16_t { End = 0, Fields = 1, PageBreaks = 2 };
+enum class HedSection : std::uint16_t { End = 0, Fields = 1, PageBreaks = 2, Header = 3, Footer = 4, Page = 5 };
 
 struct THedField {
     std::uint16_t Id = 0, Flags = 0;
@@ -62,11 +67,18 @@ struct THedPlace {
     std::uint32_t Start = 0, Length = 0;
     std::uint16_t Id = 0;
 };
+struct THedPage {
+    std::uint16_t PaperWidth = 0, PaperHeight = 0;
+    std::uint16_t LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;
+    bool operator==(const THedPage&) const = default;
+};
 // What follows the body.
 struct THedExtras {
     std::vector<THedField> Fields;
     std::vector<THedPlace> Places;
     std::vector<std::uint32_t> PageBreaks;
+    std::string Header, Footer; // RTF, empty for none
+    THedPage Page;              // all 0 for none
 };
 
 // False when the sections do not fit together or a place names a field not

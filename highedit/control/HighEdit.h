@@ -191,6 +191,9 @@ struct HETABS {
     std::uint32_t Count;
     std::uint32_t Position[HeMaxTabs];
     std::uint8_t Kind[HeMaxTabs];
+    // The indent markers: the first line's and the other lines' start, and
+    // where the lines end (all from the text's left edge).
+    std::uint32_t FirstLine, Left, Right;
 };
 struct HEMOVE {
     std::uint32_t From, To;
@@ -288,4 +291,165 @@ enum : UINT {
     // A new page starts with the paragraph at the caret, split there when
     // the caret stands within it; TRUE.
     HEM_INSERTPAGEBREAK = WM_USER + 62,
+};
+
+// More notification codes: reports the parent shows as messages, and news
+// of the view.
+enum : WORD {
+    HEN_LOWMEMORY = 1,      // memory is running short
+    HEN_NOSELECTION = 2,    // a block command found nothing marked
+    HEN_INITFAILED = 7,     // the control could not be created
+    HEN_SWAPCLOSEERROR = 8, // never raised: the control keeps no swap file
+    HEN_SWAPOPENERROR = 9,
+    HEN_SWAPDISKFULL = 10,
+    HEN_FONTERROR = 13,     // a font could not be made
+    HEN_FILEINUSE = 15,     // a file to write is held open by another program
+    HEN_LOWRESOURCES = 16,  // few system resources left (HEM_GETFREERESOURCES)
+    HEN_HSCROLL = 28,       // the text scrolled sideways (HEM_GETHSCROLLAMOUNT)
+    HEN_STATUSTEXT = 50,    // the status text changed (HEM_GETSTATUSTEXT)
+    HEN_PICTUREDBLCLK = 89, // a double click on a picture
+};
+
+// The view. Switches take wParam 1 (on) or 0 and answer TRUE; their GET
+// partner answers the switch. The marks (line breaks, tabs, spaces) and the
+// "function" and hidden-text switches are kept and saved as defaults; the
+// system's edit control has no way to draw them.
+enum : UINT {
+    HEM_SETGRAYBACKGROUND = WM_USER + 204, // the text area light grey
+    HEM_GETGRAYBACKGROUND = WM_USER + 281,
+    HEM_SETLINEBREAKSVISIBLE = WM_USER + 202,
+    HEM_GETLINEBREAKSVISIBLE = WM_USER + 284,
+    HEM_SETTABSVISIBLE = WM_USER + 222,
+    HEM_GETTABSVISIBLE = WM_USER + 283,
+    HEM_SETSPACESVISIBLE = WM_USER + 219,
+    HEM_GETSPACESVISIBLE = WM_USER + 285,
+    HEM_SETFIELDSVISIBLE = WM_USER + 214, // input fields marked by their background
+    HEM_GETFIELDSVISIBLE = WM_USER + 282,
+    HEM_SETFUNCTIONSVISIBLE = WM_USER + 215,
+    HEM_GETFUNCTIONSVISIBLE = WM_USER + 286,
+    HEM_SETHIDDENFIELDSSHOWN = WM_USER + 269,
+    HEM_GETHIDDENFIELDSSHOWN = WM_USER + 287,
+    HEM_SETHIDDENLINESSHOWN = WM_USER + 271,
+    HEM_GETHIDDENLINESSHOWN = WM_USER + 288,
+    HEM_SETPICTUREFRAMES = WM_USER + 395, // pictures drawn as empty frames
+    HEM_GETPICTUREFRAMES = WM_USER + 396,
+    // Screen fonts available: the font lists offer raster fonts too.
+    HEM_SETSCREENFONTS = WM_USER + 403,
+    HEM_GETSCREENFONTS = WM_USER + 404,
+    // wParam -1: whether the selection's face is a screen (raster) font,
+    // which no printer has.
+    HEM_ISSCREENFONT = WM_USER + 405,
+    // wParam -1, lParam an HECHARFORMAT*: the selection's format as the
+    // screen shows it (as HEM_GETCHARFORMAT; screen and printer share faces).
+    HEM_GETSCREENCHARFORMAT = WM_USER + 406,
+    // wParam HEUNIT_: the unit of the ruler and the dialogs; FALSE for another.
+    HEM_SETUNIT = WM_USER + 302,
+    HEM_GETUNIT = WM_USER + 303,
+    // wParam x, lParam y, in pixels: the text starts so far from the
+    // control's top left corner (the ruler's origin); TRUE.
+    HEM_SETORIGIN = WM_USER + 213,
+    // The screen's pixels per inch, for the ruler and the tab bar.
+    HEM_GETRULERSCALE = WM_USER + 246,
+    // The text's sideways scroll in pixels, and the width it scrolls in.
+    HEM_GETHSCROLLAMOUNT = WM_USER + 92,
+    HEM_GETHSCROLLEXTENT = WM_USER + 94,
+    // The status text (what the control is doing or where the caret is:
+    // "Einfügen", "Überschreiben", a field's name, a picture), and its
+    // length without the NUL. wParam the buffer's size, lParam the buffer.
+    HEM_GETSTATUSTEXT = WM_USER + 97,
+    HEM_GETSTATUSTEXTLEN = WM_USER + 98,
+    // The share of physical memory still free, in per cent.
+    HEM_GETFREERESOURCES = WM_USER + 321,
+    // wParam n: the kind (HEUNDO_) of the n-th step that HEM_UNDO would undo,
+    // counted from the last; -1 beyond the last one kept.
+    HEM_GETUNDOKIND = WM_USER + 330,
+    // Keeps unit, switches and page format as the defaults every new
+    // control starts with; TRUE when stored.
+    HEM_SAVEDEFAULTS = WM_USER + 266,
+    // Lays the text out again (TRUE), and on pages (the page count).
+    HEM_REFORMAT = WM_USER + 61,
+    HEM_PAGINATE = WM_USER + 279,
+    // The caret's page from 0 in the low word, the page count in the high.
+    HEM_GETPAGEINFO = WM_USER + 100,
+    // Page preview: the switch (TRUE), and whether it shows.
+    HEM_TOGGLEPREVIEW = WM_USER + 160,
+    HEM_ISPREVIEW = WM_USER + 304,
+};
+
+enum : WPARAM { HEUNIT_CENTIMETRES = 2540, HEUNIT_INCHES = 1000 };
+
+// What an undo step undoes.
+enum : LRESULT {
+    HEUNDO_TYPING = 0,
+    HEUNDO_DELETE = 1,
+    HEUNDO_NEWLINE = 2,
+    HEUNDO_BACKSPACE = 3,
+    HEUNDO_DELETELINE = 4, // not made here: lines are deleted as characters
+    HEUNDO_CUT = 5,
+    HEUNDO_PASTE = 6,
+    HEUNDO_CLEAR = 7,
+};
+
+// The page: paper and margins in twips, as FORMATDOCDIALOGBOX edits them.
+// Printing and pagination use it; a .HED document keeps it.
+struct HEPAGEFORMAT {
+    std::uint16_t PaperWidth, PaperHeight;
+    std::uint16_t LeftMargin, RightMargin, TopMargin, BottomMargin;
+};
+enum : UINT {
+    // lParam an HEPAGEFORMAT*: filled with the document's page; TRUE.
+    HEM_GETPAGEFORMAT = WM_USER + 450,
+    // lParam an HEPAGEFORMAT*: the document's page, FALSE (and no change)
+    // when the margins leave no room; TRUE.
+    HEM_SETPAGEFORMAT = WM_USER + 451,
+};
+
+// Headers and footers: one of each per document, printed on every page in
+// the top and bottom margins. In header and footer mode they show in panes
+// above and below the text and take the typing when clicked.
+enum : UINT {
+    HEM_SETHEADERFOOTER = WM_USER + 391, // wParam 1 on, 0 off; TRUE
+    HEM_GETHEADERFOOTER = WM_USER + 392,
+    // The header pane's window in the low and the footer's in the high word.
+    HEM_GETHEADERFOOTERWND = WM_USER + 398,
+    // Where typing goes: HEPANE_.
+    HEM_GETFOCUSPANE = WM_USER + 394,
+};
+enum : LRESULT { HEPANE_TEXT = 0, HEPANE_HEADER = 1, HEPANE_FOOTER = 2 };
+
+// Pictures: wParam 1, lParam the file's path: the picture at the caret, as
+// large as it is (its resolution, or 96 dpi), made smaller to fit the text's
+// width; TRUE when read, HEN_READERROR when not.
+enum : UINT {
+    HEM_INSERTBMP = WM_USER + 368,
+    HEM_INSERTPCX = WM_USER + 369,
+    HEM_INSERTGIF = WM_USER + 370,
+    HEM_INSERTTIF = WM_USER + 371,
+    HEM_INSERTTGA = WM_USER + 372,
+    HEM_INSERTWMF = WM_USER + 414, // a placeable or plain Windows metafile
+    // wParam HEPICTURE_: the size of the picture at or after the caret;
+    // TRUE, HEN_NOSELECTION and FALSE when there is none.
+    HEM_SETPICTURESIZE = WM_USER + 373,
+    HEM_GETPICTURESIZE = WM_USER + 374,
+};
+enum : WPARAM { HEPICTURE_OWNSIZE = 0, HEPICTURE_FITTED = 1, HEPICTURE_PROPORTIONAL = 2 };
+
+// Indents of the caret's paragraphs, moved on the tab bar: lParam an
+// HEMOVEINDENT*. From and To are the marker's places in twips; the
+// control leaves in To where the marker now stands and in Other the place of
+// the marker that moves with it (the first line's with the left indent).
+enum : UINT { HEM_MOVEINDENT = WM_USER + 142 };
+enum : std::uint8_t { HEINDENT_FIRSTLINE = 0x06, HEINDENT_LEFT = 0x07, HEINDENT_RIGHT = 0x09 };
+#pragma pack(push, 1)
+struct HEMOVEINDENT {
+    std::uint32_t From, To, Other;
+    std::uint8_t Marker; // HEINDENT_
+};
+#pragma pack(pop)
+
+// Table rows: a row like the caret's below it, or the caret's row removed
+// (a table's last row with the table); TRUE, FALSE outside a table.
+enum : UINT {
+    HEM_INSERTTABLEROW = WM_USER + 434,
+    HEM_DELETETABLEROW = WM_USER + 435,
 };

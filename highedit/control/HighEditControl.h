@@ -17,6 +17,16 @@ struct TFieldDefinition {
     std::string Locked; // the text handed out by HEM_LOCKFIELDTEXT
 };
 
+// What HEM_SAVEDEFAULTS keeps for every new control.
+struct TViewOptions {
+    bool LineBreaks = false, Tabs = false, Spaces = false, Fields = true, Functions = false;
+    bool HiddenFields = false, HiddenLines = false, PictureFrames = false, GrayBackground = false;
+    bool ScreenFonts = true;
+    WPARAM Unit = HEUNIT_CENTIMETRES;
+    // A4 with margins of 2.5 cm.
+    HEPAGEFORMAT Page{11906, 16838, 1417, 1417, 1417, 1417};
+};
+
 // One per "HighEdit" window, kept in its window bytes.
 struct THighEditControl {
     HWND Window = nullptr;
@@ -29,6 +39,17 @@ struct THighEditControl {
     bool EditingFields = false; // the control changes the text of fields
     bool WordWrap = true;
     bool Overwrite = false;
+    TViewOptions View;
+    COLORREF Background = RGB(255, 255, 255); // of the text area, by HEM_SETBKCOLOR
+    POINT Origin{};            // of the text in the control
+    std::string StatusText;
+    LONG ReportedScroll = 0;   // the sideways scroll the parent knows of
+    std::vector<LRESULT> UndoKinds; // the last step last
+    HWND Header = nullptr, Footer = nullptr; // their panes, shown in header and footer mode
+    bool HeaderFooter = false;
+    HWND Typing = nullptr;     // the pane that had the focus last
+    HWND Preview = nullptr;    // the page preview while it shows
+    std::vector<std::size_t> Pages{0}; // PageStarts as last paginated
     // The format at the caret as last reported to the parent.
     struct TReported {
         LRESULT Attributes = -1, Color = -1, Alignment = -1, Spacing = -1;
@@ -38,6 +59,12 @@ struct THighEditControl {
     } Reported;
 };
 
+// The pane typing goes to: the text, the header or the footer.
+HWND FocusPane(const THighEditControl& control);
+
+// Places the text, header and footer panes and the preview in the client area.
+void LayOutPanes(THighEditControl& control);
+
 enum class TDocumentForm { Text, OemText, Rtf, Hed };
 
 // Sends the notification to the control's parent; the parent's answer.
@@ -45,6 +72,10 @@ LRESULT Notify(const THighEditControl& control, WORD code);
 
 // The document becomes empty in the default character format.
 void ClearDocument(const THighEditControl& control);
+// The same for one pane: the text, a header or a footer.
+void EmptyPane(HWND pane);
+// No header, no footer.
+void ClearBands(THighEditControl& control);
 
 BOOL LoadDocument(THighEditControl& control, const char* path, TDocumentForm form);
 BOOL SaveDocument(THighEditControl& control, const char* path, TDocumentForm form);
@@ -64,7 +95,38 @@ std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WP
 std::optional<LRESULT> HandleParagraphMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleEditingMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleTableMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
+std::optional<LRESULT> HandleViewMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
+std::optional<LRESULT> HandlePictureMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
 std::optional<LRESULT> HandleFieldMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp);
+
+// The view options every new control starts with, and storing them.
+TViewOptions LoadDefaults();
+bool SaveDefaults(const TViewOptions& options);
+// Shows the options' background on the text area.
+void ShowBackground(const THighEditControl& control);
+
+// Records the kind of the editing step the input message makes, before
+// the editor makes it.
+void NoteUndoStep(THighEditControl& control, UINT msg, WPARAM wp);
+// Sets the status text and tells the parent when it changed.
+void SetStatusText(THighEditControl& control, const std::string& text);
+// Tells the parent when the text scrolled sideways since it was told.
+void ReportHorizontalScroll(THighEditControl& control);
+
+// Where the document's pages start as printed (PrintLayout.h), on the
+// default printer or, without one, on the page format alone.
+std::vector<std::size_t> PageStarts(const THighEditControl& control);
+// The caret's page, from 0, as last paginated.
+int CaretPage(const THighEditControl& control);
+
+// Whether a picture stands at the character or just before it.
+bool IsPictureAt(HWND editor, LONG at);
+// Draws the pictures over the painted text (the system's edit control
+// leaves their room empty), or only their frames.
+void PaintPictures(HWND editor, bool framesOnly);
+
+// Draws the caret's page as printed into the rectangle (the page preview).
+void DrawPreviewPage(const THighEditControl& control, HDC dc, const RECT& page);
 
 struct THedExtras;
 // The fields and their places in the text, and back: places counted from

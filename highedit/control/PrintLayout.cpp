@@ -53,10 +53,8 @@ public:
     {
         paragraph_ = &paragraph;
         // A page break before a paragraph on a page's first line changes nothing.
-        if (paragraph.PageBreakBefore && y_ > 0) {
-            ++page_;
-            y_ = 0;
-        }
+        if (paragraph.PageBreakBefore && y_ > 0)
+            NewPage();
         left_ = std::clamp(paragraph.LeftIndent, 0, area_.Width - 1);
         right_ = std::max(left_ + 1, area_.Width - std::max(0, paragraph.RightIndent));
         x_ = left_;
@@ -74,6 +72,13 @@ public:
     }
 
 private:
+    void NewPage()
+    {
+        ++page_;
+        y_ = 0;
+        out_.PageStarts.push_back(paragraph_->Start);
+    }
+
     void PlaceWord(const std::vector<TToken>& tokens, std::size_t first, std::size_t last)
     {
         const std::string& text = tokens[first].Text;
@@ -136,10 +141,8 @@ private:
             line.Descent = std::max(line.Descent, metrics.Descent);
         }
         const int height = line.Ascent + line.Descent;
-        if (y_ > 0 && y_ + height > area_.Height) {
-            ++page_;
-            y_ = 0;
-        }
+        if (y_ > 0 && y_ + height > area_.Height)
+            NewPage();
         const int room = line_.empty() ? 0 : right_ - inkRight_;
         const int shift = paragraph_->Alignment == TAlignment::Right    ? room
                           : paragraph_->Alignment == TAlignment::Center ? room / 2
@@ -173,6 +176,7 @@ TPrintLayout LayOutPages(const std::vector<TPrintParagraph>& paragraphs, TTextMe
     sane.Width = std::max(1, area.Width);
     sane.Height = std::max(1, area.Height);
     sane.TabWidth = std::max(1, area.TabWidth);
+    layout.PageStarts.push_back(paragraphs.empty() ? 0 : paragraphs.front().Start);
     TPageWriter writer(measure, sane, layout);
     for (const TPrintParagraph& paragraph : paragraphs)
         writer.Write(paragraph);

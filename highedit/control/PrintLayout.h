@@ -21,6 +21,7 @@ struct TPrintParagraph {
     TAlignment Alignment = TAlignment::Left;
     int LeftIndent = 0, RightIndent = 0;
     bool PageBreakBefore = false; // it starts a new page
+    std::size_t Start = 0;        // its first character in the document
 };
 
 struct TFontMetrics {
@@ -51,6 +52,8 @@ struct TPageArea {
 struct TPrintLayout {
     std::vector<TPlacedText> Pieces;
     int Pages = 1;
+    // Per page, the Start of the paragraph whose line begins it.
+    std::vector<std::size_t> PageStarts;
 };
 
 TPrintLayout LayOutPages(const std::vector<TPrintParagraph>& paragraphs, TTextMeasure& measure, const TPageArea& area);

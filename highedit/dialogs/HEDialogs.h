@@ -36,6 +36,8 @@ struct HEFINDBLOCK {
 enum : int { HERD_CONFIRM = 1, HERD_ALL = 2 };
 
 // The page: paper and margins in twips; 0 shows the default (A4, 2.5 cm).
+// With a control the dialog shows its page and on OK sets it there too
+// (HEM_GETPAGEFORMAT, HEM_SETPAGEFORMAT).
 struct HEFORMATBLOCK {
     HWND Control;
     std::uint16_t PaperWidth, PaperHeight;

@@ -58,7 +58,7 @@ enum : UINT {
 };
 enum : WORD {
     HTT_NEWTAB = 0x0100,    // record: position
-    HTT_MOVETAB = 0x0200,   // record: from, to
+    HTT_MOVETAB = 0x0200,   // record: from, to; the low byte an HEINDENT_ marker (HEM_MOVEINDENT) or 0 for a tab stop
     HTT_DELETETAB = 0x0300, // record: 0, position
 };
 
@@ -91,6 +91,7 @@ enum : UINT {
     HIB_SETSIZE = WM_USER + 14,     // wParam the size in quarter points
     HIB_CLOSELISTS = WM_USER + 15,  // closes the open list (the parent moved)
     HIB_GETTABKIND = WM_USER + 16,  // the HETAB_ kind chosen
+    HIB_SETSCREENFONTS = WM_USER + 18, // wParam 1: the face list offers screen (raster) fonts too (so at first)
     HIB_ISSCREENFONT = WM_USER + 19, // nonzero unless the face shown is a printer font
     HIB_SETCOLOR = WM_USER + 31,    // lParam the COLORREF shown
 };

@@ -4,6 +4,8 @@
 #include <windowsx.h>
 #include <richedit.h>
 
+#include <algorithm>
+
 namespace {
 
 // The window bytes of a "HighEdit" window hold its THighEditControl*.
@@ -66,10 +68,16 @@ LRESULT CALLBACK EditorClicks(HWND editor, UINT msg, WPARAM wp, LPARAM lp, UINT_
         MessageBeep(MB_OK);
         return 0;
     }
+    NoteUndoStep(*control, msg, wp);
     if (msg == WM_CHAR && control->Overwrite)
         OverwriteNext(editor, WCHAR(wp));
     if (msg == WM_NCDESTROY)
         RemoveWindowSubclass(editor, EditorClicks, ClickSubclass);
+    if (msg == WM_PAINT) {
+        const LRESULT painted = DefSubclassProc(editor, msg, wp, lp);
+        PaintPictures(editor, control->View.PictureFrames);
+        return painted;
+    }
     return DefSubclassProc(editor, msg, wp, lp);
 }
 
@@ -83,7 +91,12 @@ LRESULT PassClickToEditor(THighEditControl& control, UINT msg, WPARAM wp, LPARAM
     if (msg == WM_LBUTTONDBLCLK) {
         POINTL point{at.x, at.y};
         const auto clicked = LONG(SendMessageA(control.Editor, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point)));
-        Notify(control, FieldAt(control, clicked) >= 0 ? HEN_FIELDDBLCLK : HEN_DBLCLK);
+        WORD code = HEN_DBLCLK;
+        if (FieldAt(control, clicked) >= 0)
+            code = HEN_FIELDDBLCLK;
+        else if (IsPictureAt(control.Editor, clicked))
+            code = HEN_PICTUREDBLCLK;
+        Notify(control, code);
     }
     return result;
 }
@@ -120,8 +133,21 @@ void ReportCaret(THighEditControl& control)
 
 LRESULT EditorNotice(THighEditControl& control, const NMHDR& notice)
 {
-    if (notice.code == EN_SELCHANGE)
+    if (notice.code == EN_SELCHANGE && notice.hwndFrom == control.Editor) {
         ReportCaret(control);
+        ReportHorizontalScroll(control);
+    }
+    return 0;
+}
+
+// News from the panes: which has the focus, and the text's sideways scroll.
+LRESULT PaneCommand(THighEditControl& control, WPARAM wp, LPARAM lp)
+{
+    HWND pane = reinterpret_cast<HWND>(lp);
+    if (HIWORD(wp) == EN_SETFOCUS && (pane == control.Editor || pane == control.Header || pane == control.Footer))
+        control.Typing = pane;
+    else if (HIWORD(wp) == EN_HSCROLL && pane == control.Editor)
+        ReportHorizontalScroll(control);
     return 0;
 }
 
@@ -129,6 +155,8 @@ LRESULT EditorNotice(THighEditControl& control, const NMHDR& notice)
 void StartDocument(THighEditControl& control)
 {
     control.Reported = {};
+    control.UndoKinds.clear();
+    control.Pages = PageStarts(control);
     Notify(control, HEN_DOCINIT);
     ReportCaret(control);
 }
@@ -156,8 +184,88 @@ HWND CreateEditor(THighEditControl& control, const CREATESTRUCTA& create)
     // Lines wrap at the window's edge unless the text scrolls sideways.
     SendMessageA(editor, EM_SETTARGETDEVICE, 0, (scrollBars & WS_HSCROLL) ? 1 : 0);
     SetWindowSubclass(editor, EditorClicks, ClickSubclass, reinterpret_cast<DWORD_PTR>(&control));
-    SendMessageA(editor, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+    SendMessageA(editor, EM_SETEVENTMASK, 0, ENM_SELCHANGE | ENM_SCROLL);
     return editor;
+}
+
+// A header or footer pane, hidden until header and footer mode.
+HWND CreatePane(THighEditControl& control, HINSTANCE instance, int id)
+{
+    HWND pane = CreateWindowExA(0, RICHEDIT_CLASSA, "",
+                                WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0, 0, 0,
+                                control.Window, reinterpret_cast<HMENU>(INT_PTR(id)), instance, nullptr);
+    if (pane) {
+        SendMessageA(pane, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+        EmptyPane(pane);
+    }
+    return pane;
+}
+
+LRESULT CALLBACK PreviewProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProcA(window, msg, wp, lp);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT area;
+    GetClientRect(window, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_APPWORKSPACE));
+    if (auto* control = ControlOf(GetParent(window))) {
+        // The sheet as large as fits with a margin, in its proportions.
+        const HEPAGEFORMAT& page = control->View.Page;
+        const int margin = 8;
+        const int height = std::max<int>(area.bottom - 2 * margin, 1);
+        int width = MulDiv(height, page.PaperWidth, page.PaperHeight);
+        int shownHeight = height;
+        if (width > area.right - 2 * margin) {
+            width = std::max<int>(area.right - 2 * margin, 1);
+            shownHeight = MulDiv(width, page.PaperHeight, page.PaperWidth);
+        }
+        const RECT sheet{(area.right - width) / 2, margin, (area.right - width) / 2 + width, margin + shownHeight};
+        FillRect(dc, &sheet, GetStockBrush(WHITE_BRUSH));
+        FrameRect(dc, &sheet, GetStockBrush(BLACK_BRUSH));
+        DrawPreviewPage(*control, dc, sheet);
+    }
+    EndPaint(window, &paint);
+    return 0;
+}
+
+constexpr char PreviewClassName[] = "HighEditPreview";
+
+void TogglePreview(THighEditControl& control)
+{
+    if (control.Preview) {
+        DestroyWindow(control.Preview);
+        control.Preview = nullptr;
+    } else {
+        const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(control.Window, GWLP_HINSTANCE));
+        control.Preview =
+            CreateWindowExA(0, PreviewClassName, "", WS_CHILD, 0, 0, 0, 0, control.Window, nullptr, instance, nullptr);
+    }
+    LayOutPanes(control);
+}
+
+void SetHeaderFooter(THighEditControl& control, bool on)
+{
+    control.HeaderFooter = on && control.Header && control.Footer;
+    if (!control.HeaderFooter && control.Typing != control.Editor) {
+        control.Typing = control.Editor;
+        if (IsChild(control.Window, GetFocus()))
+            SetFocus(control.Editor);
+    }
+    LayOutPanes(control);
+}
+
+LRESULT PaneWindows(const THighEditControl& control)
+{
+    return MAKELRESULT(WORD(reinterpret_cast<UINT_PTR>(control.Header)),
+                       WORD(reinterpret_cast<UINT_PTR>(control.Footer)));
+}
+
+LRESULT FocusPaneKind(const THighEditControl& control)
+{
+    HWND pane = FocusPane(control);
+    return pane == control.Header ? HEPANE_HEADER : pane == control.Footer ? HEPANE_FOOTER : HEPANE_TEXT;
 }
 
 LRESULT Create(HWND window, const CREATESTRUCTA& create)
@@ -166,8 +274,15 @@ LRESULT Create(HWND window, const CREATESTRUCTA& create)
     control->Window = window;
     SetWindowLongPtrA(window, ControlSlot, reinterpret_cast<LONG_PTR>(control));
     control->Editor = CreateEditor(*control, create);
-    if (!control->Editor)
+    if (!control->Editor) {
+        Notify(*control, HEN_INITFAILED);
         return -1;
+    }
+    control->Typing = control->Editor;
+    control->Header = CreatePane(*control, create.hInstance, 2);
+    control->Footer = CreatePane(*control, create.hInstance, 3);
+    control->View = LoadDefaults();
+    ShowBackground(*control);
     ClearDocument(*control);
     StartDocument(*control);
     return 0;
@@ -199,7 +314,7 @@ BOOL Load(THighEditControl& control, const char* path, TDocumentForm form)
 LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
 {
     for (auto group : {HandleCharMessage, HandleParagraphMessage, HandleEditingMessage, HandleFieldMessage,
-                       HandleTableMessage})
+                       HandleTableMessage, HandleViewMessage, HandlePictureMessage})
         if (const std::optional<LRESULT> answer = group(control, msg, wp, lp))
             return *answer;
     switch (msg) {
@@ -227,8 +342,23 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
         return SaveDocument(control, PathOf(lp), TDocumentForm::Hed);
     case HEM_SAVERTF:
         return SaveDocument(control, PathOf(lp), TDocumentForm::Rtf);
+    case HEM_SETHEADERFOOTER:
+        SetHeaderFooter(control, wp != 0);
+        return TRUE;
+    case HEM_GETHEADERFOOTER:
+        return LRESULT(control.HeaderFooter);
+    case HEM_GETHEADERFOOTERWND:
+        return PaneWindows(control);
+    case HEM_GETFOCUSPANE:
+        return FocusPaneKind(control);
+    case HEM_TOGGLEPREVIEW:
+        TogglePreview(control);
+        return TRUE;
+    case HEM_ISPREVIEW:
+        return LRESULT(control.Preview != nullptr);
     case HEM_NEWDOCUMENT:
         ClearDocument(control);
+        ClearBands(control);
         control.FileName.clear();
         control.Fields.clear();
         StartDocument(control);
@@ -245,11 +375,13 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
         return PrintDocument(control, reinterpret_cast<const HEPRINTINFO*>(lp));
     case WM_NOTIFY:
         return EditorNotice(control, *reinterpret_cast<const NMHDR*>(lp));
+    case WM_COMMAND:
+        return PaneCommand(control, wp, lp);
     case WM_SIZE:
-        MoveWindow(control.Editor, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+        LayOutPanes(control);
         return 0;
     case WM_SETFOCUS:
-        SetFocus(control.Editor);
+        SetFocus(FocusPane(control));
         return 0;
     case WM_ENABLE:
         EnableWindow(control.Editor, BOOL(wp));
@@ -284,6 +416,39 @@ LRESULT CALLBACK HighEditProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 
 } // namespace
 
+HWND FocusPane(const THighEditControl& control)
+{
+    return control.HeaderFooter && control.Typing ? control.Typing : control.Editor;
+}
+
+void LayOutPanes(THighEditControl& control)
+{
+    RECT area;
+    GetClientRect(control.Window, &area);
+    const int width = area.right, height = area.bottom;
+    const bool panes = control.HeaderFooter && !control.Preview;
+    const int band = panes ? std::max(height / 5, 24) : 0;
+    if (control.Preview) {
+        MoveWindow(control.Preview, 0, 0, width, height, TRUE);
+        ShowWindow(control.Preview, SW_SHOW);
+    }
+    ShowWindow(control.Editor, control.Preview ? SW_HIDE : SW_SHOW);
+    MoveWindow(control.Editor, 0, band, width, std::max(height - 2 * band, 0), TRUE);
+    for (HWND pane : {control.Header, control.Footer})
+        if (pane)
+            ShowWindow(pane, panes ? SW_SHOW : SW_HIDE);
+    if (panes) {
+        MoveWindow(control.Header, 0, 0, width, band, TRUE);
+        MoveWindow(control.Footer, 0, height - band, width, band, TRUE);
+    }
+    // The text starts at the ruler's origin.
+    RECT text{};
+    GetClientRect(control.Editor, &text);
+    text.left = std::min<LONG>(control.Origin.x, text.right);
+    text.top = std::min<LONG>(control.Origin.y, text.bottom);
+    SendMessageA(control.Editor, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
+}
+
 LRESULT Notify(const THighEditControl& control, WORD code)
 {
     const auto id = static_cast<WORD>(GetDlgCtrlID(control.Window));
@@ -314,5 +479,14 @@ extern "C" int WINAPI HIGHEDITINIT(HINSTANCE instance)
     windowClass.hCursor = LoadCursor(nullptr, IDC_IBEAM);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = HighEditClassName;
-    return RegisterClassExA(&windowClass) != 0;
+    if (!RegisterClassExA(&windowClass))
+        return 0;
+    WNDCLASSEXA preview{};
+    preview.cbSize = sizeof preview;
+    preview.lpfnWndProc = PreviewProc;
+    preview.hInstance = instance;
+    preview.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    preview.lpszClassName = PreviewClassName;
+    RegisterClassExA(&preview);
+    return 1;
 }

@@ -91,10 +91,13 @@ LRESULT Find(HWND editor, WPARAM options, const char* text)
     return 1;
 }
 
-BOOL Undo(HWND editor, WPARAM steps)
+BOOL Undo(THighEditControl& control, WPARAM steps)
 {
-    for (WPARAM i = 0; i <= steps && SendMessageA(editor, EM_CANUNDO, 0, 0); ++i)
-        SendMessageA(editor, EM_UNDO, 0, 0);
+    for (WPARAM i = 0; i <= steps && SendMessageA(control.Editor, EM_CANUNDO, 0, 0); ++i) {
+        SendMessageA(control.Editor, EM_UNDO, 0, 0);
+        if (!control.UndoKinds.empty())
+            control.UndoKinds.pop_back();
+    }
     return TRUE;
 }
 
@@ -128,11 +131,14 @@ std::optional<LRESULT> HandleEditingMessage(THighEditControl& control, UINT msg,
     case HEM_FIND:
         return Find(editor, wp, reinterpret_cast<const char*>(lp));
     case HEM_GETMODIFY:
-        return SendMessageA(editor, EM_GETMODIFY, 0, 0) != 0;
+        for (HWND pane : {control.Editor, control.Header, control.Footer})
+            if (pane && SendMessageA(pane, EM_GETMODIFY, 0, 0))
+                return TRUE;
+        return FALSE;
     case HEM_CANUNDO:
         return SendMessageA(editor, EM_CANUNDO, 0, 0) != 0;
     case HEM_UNDO:
-        return Undo(editor, wp);
+        return Undo(control, wp);
     case HEM_SETWORDWRAP:
         SetWordWrap(control, wp != 0);
         return TRUE;
@@ -140,12 +146,10 @@ std::optional<LRESULT> HandleEditingMessage(THighEditControl& control, UINT msg,
         return LRESULT(control.WordWrap);
     case HEM_SETOVERWRITE:
         control.Overwrite = wp != 0;
+        SetStatusText(control, control.Overwrite ? "\xDC" "berschreiben" : "Einf\xFCgen");
         return TRUE;
     case HEM_GETOPTIONS:
         return LRESULT(control.Overwrite);
-    case HEM_SETBKCOLOR:
-        SendMessageA(editor, EM_SETBKGNDCOLOR, 0, lp);
-        return TRUE;
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // code page 850 on the way, .HED as RTF inside our header (HedFile.h).
 #include "highedit/control/HedFile.h"
 #include "highedit/control/HighEditControl.h"
+#include "highedit/control/RtfRows.h"
 #include "storage/utils/FileUtils.h"
 #include "support/CodePage.h"
 #include "support/TFile.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -116,6 +118,8 @@ bool StreamOut(THighEditControl& control, TDocumentForm form, std::string& bytes
     SendMessageA(control.Editor, EM_STREAMOUT, StreamFormat(form), reinterpret_cast<LPARAM>(&stream));
     if (stream.dwError != 0)
         return false;
+    if (!IsText(form))
+        MarkTableParagraphs(bytes);
     if (form == TDocumentForm::OemText)
         AnsiToOemText(bytes.data(), bytes.size());
     if (form != TDocumentForm::Hed)
@@ -128,8 +132,33 @@ bool StreamOut(THighEditControl& control, TDocumentForm form, std::string& bytes
     THedExtras extras;
     CollectFields(control, extras);
     extras.PageBreaks = CollectPageBreaks(control);
+    for (auto [pane, band] : {std::pair{control.Header, &extras.Header}, std::pair{control.Footer, &extras.Footer}})
+        if (pane && GetWindowTextLengthA(pane) > 0)
+            *band = StreamOutRtf(pane, 0);
+    const HEPAGEFORMAT& page = control.View.Page;
+    extras.Page = {page.PaperWidth, page.PaperHeight, page.LeftMargin, page.RightMargin, page.TopMargin, page.BottomMargin};
     bytes += WriteHedSections(extras);
     return true;
+}
+
+void StartFresh(HWND editor);
+
+// The loaded document's header, footer and page (a .HED document's own;
+// other forms have no header or footer and keep the page).
+void PlaceBands(THighEditControl& control, const THedExtras& extras)
+{
+    for (auto [pane, band] : {std::pair{control.Header, &extras.Header}, std::pair{control.Footer, &extras.Footer}}) {
+        if (!pane)
+            continue;
+        EmptyPane(pane);
+        if (!band->empty())
+            StreamInRtf(pane, *band, 0);
+        StartFresh(pane);
+    }
+    const THedPage& page = extras.Page;
+    if (page != THedPage{})
+        control.View.Page = {page.PaperWidth, page.PaperHeight, page.LeftMargin, page.RightMargin, page.TopMargin,
+                             page.BottomMargin};
 }
 
 // The bytes of a document kept in memory, for the editor to read back.
@@ -169,12 +198,23 @@ std::string StreamOutRtf(HWND editor, UINT flags)
     std::string rtf;
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, WriteSink};
     SendMessageA(editor, EM_STREAMOUT, SF_RTF | flags, reinterpret_cast<LPARAM>(&stream));
+    MarkTableParagraphs(rtf);
     return rtf;
+}
+
+void ClearBands(THighEditControl& control)
+{
+    PlaceBands(control, {});
 }
 
 void ClearDocument(const THighEditControl& control)
 {
-    SetWindowTextA(control.Editor, "");
+    EmptyPane(control.Editor);
+}
+
+void EmptyPane(HWND pane)
+{
+    SetWindowTextA(pane, "");
     CHARFORMAT2A format{};
     format.cbSize = sizeof format;
     format.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
@@ -184,9 +224,9 @@ void ClearDocument(const THighEditControl& control)
     format.bPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
     lstrcpynA(format.szFaceName, "Arial", LF_FACESIZE);
     // The default format is what streamed text takes, the whole text's what the empty one has.
-    SendMessageA(control.Editor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-    SendMessageA(control.Editor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-    StartFresh(control.Editor);
+    SendMessageA(pane, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    SendMessageA(pane, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    StartFresh(pane);
 }
 
 namespace {
@@ -218,8 +258,10 @@ BOOL ReadDocument(THighEditControl& control, const char* path, TDocumentForm for
     SendMessageA(control.Editor, EM_STREAMIN, StreamFormat(form) | where, reinterpret_cast<LPARAM>(&stream));
     const bool whole = IsText(form) || source.Groups.Whole();
     if (stream.dwError == 0 && source.Remaining == 0 && whole) {
-        if (where == 0)
+        if (where == 0) {
             control.Fields.clear();
+            PlaceBands(control, source.Extras);
+        }
         PlaceFields(control, source.Extras, where == 0 ? 0 : selection.cpMin);
         PlacePageBreaks(control, source.Extras.PageBreaks, where == 0 ? 0 : selection.cpMin);
         return TRUE;
@@ -263,7 +305,9 @@ BOOL SaveDocument(THighEditControl& control, const char* path, TDocumentForm for
         Notify(control, HEN_WRITEERROR);
         return FALSE;
     }
-    SendMessageA(control.Editor, EM_SETMODIFY, FALSE, 0);
+    for (HWND pane : {control.Editor, control.Header, control.Footer})
+        if (pane)
+            SendMessageA(pane, EM_SETMODIFY, FALSE, 0);
     control.FileName = path;
     return TRUE;
 }

@@ -128,6 +128,25 @@ BOOL GetCharFormat(HWND editor, HECHARFORMAT* block)
     return TRUE;
 }
 
+int CALLBACK NoteFontType(const LOGFONTA*, const TEXTMETRICA*, DWORD type, LPARAM found)
+{
+    *reinterpret_cast<DWORD*>(found) = type;
+    return 0;
+}
+
+// A raster font is drawn on the screen alone; printers have none of them.
+bool IsScreenFont(HWND editor)
+{
+    LOGFONTA font{};
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, SelectionFormat(editor).szFaceName, LF_FACESIZE);
+    DWORD type = 0;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExA(screen, &font, NoteFontType, reinterpret_cast<LPARAM>(&type), 0);
+    ReleaseDC(nullptr, screen);
+    return (type & RASTER_FONTTYPE) != 0;
+}
+
 } // namespace
 
 std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
@@ -139,6 +158,9 @@ std::optional<LRESULT> HandleCharMessage(THighEditControl& control, UINT msg, WP
         return CharAttributes(control.Editor);
     case HEM_GETTEXTCOLOR:
         return LRESULT(TextColor(control.Editor));
+    case HEM_ISSCREENFONT:
+        return LRESULT(IsScreenFont(control.Editor));
+    case HEM_GETSCREENCHARFORMAT:
     case HEM_GETCHARFORMAT:
         return GetCharFormat(control.Editor, reinterpret_cast<HECHARFORMAT*>(lp));
     }

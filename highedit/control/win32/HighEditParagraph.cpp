@@ -116,17 +116,61 @@ BOOL MoveTab(HWND editor, const HEMOVE* move)
     return StoreTabs(editor, format);
 }
 
-LRESULT GetTabs(HWND editor, HETABS* tabs)
+// The lines' width in twips: the page's between its margins.
+LONG LineWidth(const THighEditControl& control)
+{
+    const HEPAGEFORMAT& page = control.View.Page;
+    return std::max<LONG>(LONG(page.PaperWidth) - page.LeftMargin - page.RightMargin, 1);
+}
+
+// First line from the left edge, the other lines from there by the offset,
+// the right indent from the lines' end.
+BOOL MoveIndent(const THighEditControl& control, HEMOVEINDENT* move)
+{
+    if (!move)
+        return FALSE;
+    PARAFORMAT2 format = SelectionParagraph(control.Editor);
+    const LONG width = LineWidth(control);
+    const LONG to = std::clamp<LONG>(LONG(std::min<std::uint32_t>(move->To, std::uint32_t(width))), 0, width);
+    LONG first = format.dxStartIndent, left = format.dxStartIndent + format.dxOffset;
+    switch (move->Marker) {
+    case HEINDENT_FIRSTLINE:
+        first = to;
+        move->Other = std::uint32_t(left);
+        break;
+    case HEINDENT_LEFT: // the first line keeps its distance
+        first = std::clamp<LONG>(first + to - left, 0, width);
+        left = to;
+        move->Other = std::uint32_t(first);
+        break;
+    case HEINDENT_RIGHT:
+        format.dxRightIndent = width - to;
+        move->Other = 0;
+        break;
+    default:
+        return FALSE;
+    }
+    move->To = std::uint32_t(to);
+    format.dwMask = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
+    format.dxStartIndent = first;
+    format.dxOffset = left - first;
+    return SetParagraph(control.Editor, format);
+}
+
+LRESULT GetTabs(const THighEditControl& control, HETABS* tabs)
 {
     if (!tabs)
         return 0;
-    const PARAFORMAT2 format = SelectionParagraph(editor);
+    const PARAFORMAT2 format = SelectionParagraph(control.Editor);
     *tabs = HETABS{};
     tabs->Count = std::uint32_t(std::clamp<int>(format.cTabCount, 0, HeMaxTabs));
     for (std::uint32_t i = 0; i < tabs->Count; ++i) {
         tabs->Position[i] = std::uint32_t(PositionOf(format.rgxTabs[i]));
         tabs->Kind[i] = std::uint8_t(std::uint32_t(format.rgxTabs[i]) >> KindShift);
     }
+    tabs->FirstLine = std::uint32_t(std::max<LONG>(format.dxStartIndent, 0));
+    tabs->Left = std::uint32_t(std::max<LONG>(format.dxStartIndent + format.dxOffset, 0));
+    tabs->Right = std::uint32_t(std::max<LONG>(LineWidth(control) - format.dxRightIndent, 0));
     return LRESULT(tabs->Count);
 }
 
@@ -150,7 +194,9 @@ std::optional<LRESULT> HandleParagraphMessage(THighEditControl& control, UINT ms
     case HEM_MOVETAB:
         return MoveTab(control.Editor, reinterpret_cast<const HEMOVE*>(lp));
     case HEM_GETTABS:
-        return GetTabs(control.Editor, reinterpret_cast<HETABS*>(lp));
+        return GetTabs(control, reinterpret_cast<HETABS*>(lp));
+    case HEM_MOVEINDENT:
+        return MoveIndent(control, reinterpret_cast<HEMOVEINDENT*>(lp));
     }
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 // Printing the whole document on the default printer. The editor's text is
 // read run by run with its character and paragraph formats, laid out on
-// pages within fixed margins (PrintLayout.h) and drawn in the printer's
-// fonts.
+// pages within the document's margins (PrintLayout.h) and drawn in the
+// printer's fonts; the header and footer in the top and bottom margins of
+// every page.
 #include "highedit/control/HighEditControl.h"
 #include "highedit/control/PrintLayout.h"
 
@@ -15,8 +16,7 @@
 namespace {
 
 constexpr int TwipsPerInch = 1440;
-// 2.5 cm on every side of the sheet; tab stops every half inch, as on screen.
-constexpr int MarginTwips = 1417;
+// Tab stops every half inch, as on screen.
 constexpr int TabTwips = 720;
 // The parts of a character format that make a printer font.
 constexpr DWORD FontParts =
@@ -115,7 +115,8 @@ private:
 // them; the selection, the scroll position and the screen are kept.
 class TDocumentReader {
 public:
-    TDocumentReader(const THighEditControl& control, TPrinterFonts& fonts) : control_(control), fonts_(fonts)
+    TDocumentReader(const THighEditControl& control, HWND editor, TPrinterFonts& fonts)
+        : control_(control), fonts_(fonts), editor_(editor)
     {
         SendMessageA(editor_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection_));
         SendMessageA(editor_, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll_));
@@ -140,6 +141,7 @@ public:
             while (end < LONG(text.size()) && text[std::size_t(end)] != '\r')
                 ++end;
             paragraphs.push_back(Paragraph(text, start, end, pixelsPerInch));
+            paragraphs.back().Start = std::size_t(start);
             start = end + 1;
         }
         // The editor's last paragraph end is not part of its text.
@@ -216,29 +218,44 @@ private:
 
     const THighEditControl& control_;
     TPrinterFonts& fonts_;
-    HWND editor_ = control_.Editor;
+    HWND editor_;
     CHARRANGE selection_{};
     POINT scroll_{};
 };
 
 // The text area on the sheet, in the printer's pixels from the printable
-// area's corner.
+// area's corner; the header's and footer's tops.
 struct TSheet {
     int Left, Top;
     TPageArea Area;
+    int HeaderTop, FooterTop;
 };
 
-TSheet SheetOf(HDC printer)
+TSheet SheetOf(HDC printer, const HEPAGEFORMAT& page)
 {
     const int dpiX = GetDeviceCaps(printer, LOGPIXELSX), dpiY = GetDeviceCaps(printer, LOGPIXELSY);
-    const int marginX = MulDiv(MarginTwips, dpiX, TwipsPerInch), marginY = MulDiv(MarginTwips, dpiY, TwipsPerInch);
+    auto x = [dpiX](int twips) { return MulDiv(twips, dpiX, TwipsPerInch); };
+    auto y = [dpiY](int twips) { return MulDiv(twips, dpiY, TwipsPerInch); };
+    const int offsetY = GetDeviceCaps(printer, PHYSICALOFFSETY);
     TSheet sheet{};
-    sheet.Left = marginX - GetDeviceCaps(printer, PHYSICALOFFSETX);
-    sheet.Top = marginY - GetDeviceCaps(printer, PHYSICALOFFSETY);
-    sheet.Area.Width = GetDeviceCaps(printer, PHYSICALWIDTH) - 2 * marginX;
-    sheet.Area.Height = GetDeviceCaps(printer, PHYSICALHEIGHT) - 2 * marginY;
+    sheet.Left = x(page.LeftMargin) - GetDeviceCaps(printer, PHYSICALOFFSETX);
+    sheet.Top = y(page.TopMargin) - offsetY;
+    // A device without paper (the screen's) takes the document's.
+    const int paperX = GetDeviceCaps(printer, PHYSICALWIDTH), paperY = GetDeviceCaps(printer, PHYSICALHEIGHT);
+    sheet.Area.Width = (paperX ? paperX : x(page.PaperWidth)) - x(page.LeftMargin) - x(page.RightMargin);
+    sheet.Area.Height = (paperY ? paperY : y(page.PaperHeight)) - y(page.TopMargin) - y(page.BottomMargin);
     sheet.Area.TabWidth = MulDiv(TabTwips, dpiX, TwipsPerInch);
+    // Header and footer each in the middle third of their margin.
+    sheet.HeaderTop = y(page.TopMargin) / 3 - offsetY;
+    sheet.FooterTop = sheet.Top + sheet.Area.Height + y(page.BottomMargin) / 3;
     return sheet;
+}
+
+// A measure with a screen's fonts where no printer is, for pagination.
+HDC MeasuringDc()
+{
+    HDC printer = DefaultPrinter();
+    return printer ? printer : CreateCompatibleDC(nullptr);
 }
 
 // Pages from first to last, counted from 1.
@@ -246,33 +263,63 @@ struct TPageRange {
     int First = 1, Last = INT_MAX;
 };
 
+std::vector<TPrintParagraph> ReadParagraphs(const THighEditControl& control, HWND editor, TPrinterFonts& fonts,
+                                           HDC printer)
+{
+    if (!editor || GetWindowTextLengthA(editor) == 0)
+        return {};
+    TDocumentReader reader(control, editor, fonts);
+    return reader.Paragraphs(GetDeviceCaps(printer, LOGPIXELSX));
+}
+
+// The header or footer's first page of pieces, drawn with its top at top.
+void DrawBand(HDC printer, TPrinterFonts& fonts, const TPrintLayout& band, int left, int top)
+{
+    for (const TPlacedText& piece : band.Pieces) {
+        if (piece.Page != 0)
+            break;
+        fonts.Select(piece.Font);
+        TextOutA(printer, left + piece.X, top + piece.Baseline, piece.Text.data(), int(piece.Text.size()));
+    }
+}
+
+// The document laid out on the device's pages, with its header and footer.
+struct TPrintedDocument {
+    TPrintedDocument(const THighEditControl& control, HDC dc)
+        : Fonts(dc), Sheet(SheetOf(dc, control.View.Page)),
+          Body(LayOutPages(ReadParagraphs(control, control.Editor, Fonts, dc), Fonts, Sheet.Area)),
+          Header(LayOutPages(ReadParagraphs(control, control.Header, Fonts, dc), Fonts, Sheet.Area)),
+          Footer(LayOutPages(ReadParagraphs(control, control.Footer, Fonts, dc), Fonts, Sheet.Area))
+    {
+    }
+
+    void DrawPage(HDC dc, int page)
+    {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+        DrawBand(dc, Fonts, Header, Sheet.Left, Sheet.HeaderTop);
+        for (const TPlacedText& piece : Body.Pieces) {
+            if (piece.Page != page)
+                continue;
+            Fonts.Select(piece.Font);
+            TextOutA(dc, Sheet.Left + piece.X, Sheet.Top + piece.Baseline, piece.Text.data(), int(piece.Text.size()));
+        }
+        DrawBand(dc, Fonts, Footer, Sheet.Left, Sheet.FooterTop);
+    }
+
+    TPrinterFonts Fonts;
+    TSheet Sheet;
+    TPrintLayout Body, Header, Footer;
+};
+
 bool PrintPages(const THighEditControl& control, HDC printer, const TPageRange& range)
 {
-    TPrinterFonts fonts(printer);
-    std::vector<TPrintParagraph> paragraphs;
-    {
-        TDocumentReader reader(control, fonts);
-        paragraphs = reader.Paragraphs(GetDeviceCaps(printer, LOGPIXELSX));
-    }
-    const TSheet sheet = SheetOf(printer);
-    const TPrintLayout layout = LayOutPages(paragraphs, fonts, sheet.Area);
-    SetBkMode(printer, TRANSPARENT);
-    SetTextAlign(printer, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    auto piece = layout.Pieces.begin();
-    for (int page = 0; page < layout.Pages; ++page) {
-        const bool wanted = page + 1 >= range.First && page + 1 <= range.Last;
-        if (!wanted) {
-            while (piece != layout.Pieces.end() && piece->Page == page)
-                ++piece;
-            continue;
-        }
+    TPrintedDocument document(control, printer);
+    const int last = std::min(range.Last, document.Body.Pages);
+    for (int page = range.First - 1; page < last; ++page) {
         if (StartPage(printer) <= 0)
             return false;
-        for (; piece != layout.Pieces.end() && piece->Page == page; ++piece) {
-            fonts.Select(piece->Font);
-            TextOutA(printer, sheet.Left + piece->X, sheet.Top + piece->Baseline, piece->Text.data(),
-                     int(piece->Text.size()));
-        }
+        document.DrawPage(printer, page);
         if (EndPage(printer) <= 0)
             return false;
     }
@@ -311,4 +358,40 @@ BOOL PrintDocument(const THighEditControl& control, const HEPRINTINFO* info)
     if (!printed)
         Notify(control, HEN_NOPRINTER);
     return printed;
+}
+
+std::vector<std::size_t> PageStarts(const THighEditControl& control)
+{
+    HDC dc = MeasuringDc();
+    if (!dc)
+        return {0};
+    std::vector<std::size_t> starts;
+    {
+        TPrinterFonts fonts(dc);
+        const TSheet sheet = SheetOf(dc, control.View.Page);
+        starts = LayOutPages(ReadParagraphs(control, control.Editor, fonts, dc), fonts, sheet.Area).PageStarts;
+    }
+    DeleteDC(dc);
+    return starts;
+}
+
+void DrawPreviewPage(const THighEditControl& control, HDC dc, const RECT& page)
+{
+    HDC reference = MeasuringDc();
+    if (!reference)
+        return;
+    // The page is recorded as printed and played into the rectangle.
+    const HEPAGEFORMAT& format = control.View.Page;
+    const RECT frame{0, 0, MulDiv(format.PaperWidth, 2540, TwipsPerInch), MulDiv(format.PaperHeight, 2540, TwipsPerInch)};
+    HDC recorder = CreateEnhMetaFileA(reference, nullptr, &frame, nullptr);
+    if (recorder) {
+        {
+            TPrintedDocument document(control, recorder);
+            document.DrawPage(recorder, CaretPage(control));
+        }
+        HENHMETAFILE recorded = CloseEnhMetaFile(recorder);
+        PlayEnhMetaFile(dc, recorded, &page);
+        DeleteEnhMetaFile(recorded);
+    }
+    DeleteDC(reference);
 }

@@ -33,8 +33,13 @@ protected:
         {HEID_BOTTOMMARGIN, &HEFORMATBLOCK::BottomMargin, DefaultMargin},
     };
 
+    // A block that names a control shows and sets the control's page.
     void Init() override
     {
+        HEPAGEFORMAT page{};
+        if (Format.Control && SendMessageA(Format.Control, HEM_GETPAGEFORMAT, 0, reinterpret_cast<LPARAM>(&page)))
+            Format = {Format.Control, page.PaperWidth, page.PaperHeight, page.LeftMargin, page.RightMargin,
+                      page.TopMargin, page.BottomMargin};
         for (const TField& field : Fields) {
             const std::uint16_t value = Format.*field.Value;
             SetText(field.Id, CentimetresText(value ? value : field.Default));
@@ -57,6 +62,10 @@ protected:
         }
         for (size_t i = 0; i < std::size(Fields); ++i)
             Format.*Fields[i].Value = values[i];
+        if (Format.Control) {
+            const HEPAGEFORMAT page{values[0], values[1], values[2], values[3], values[4], values[5]};
+            SendMessageA(Format.Control, HEM_SETPAGEFORMAT, 0, reinterpret_cast<LPARAM>(&page));
+        }
         return true;
     }
 

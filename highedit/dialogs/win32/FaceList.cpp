@@ -4,11 +4,17 @@
 
 namespace {
 
+struct TFaceFill {
+    HWND List;
+    bool ScreenFonts;
+};
+
 // Item data of a face: its character set and its pitch and family.
-int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM combo)
+int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM fill)
 {
-    HWND list = reinterpret_cast<HWND>(combo);
-    if (font->lfFaceName[0] == '@' ||
+    const auto& how = *reinterpret_cast<const TFaceFill*>(fill);
+    HWND list = how.List;
+    if (font->lfFaceName[0] == '@' || (!how.ScreenFonts && (type & RASTER_FONTTYPE)) ||
         SendMessageA(list, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(font->lfFaceName)) >= 0)
         return 1;
     const auto index = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
@@ -18,12 +24,13 @@ int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM com
 
 } // namespace
 
-void FillFaceList(HWND combo)
+void FillFaceList(HWND combo, bool screenFonts)
 {
     HDC screen = GetDC(nullptr);
     LOGFONTA all{};
     all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExA(screen, &all, AddFace, reinterpret_cast<LPARAM>(combo), 0);
+    TFaceFill fill{combo, screenFonts};
+    EnumFontFamiliesExA(screen, &all, AddFace, reinterpret_cast<LPARAM>(&fill), 0);
     ReleaseDC(nullptr, screen);
     SendMessageA(combo, CB_LIMITTEXT, LF_FACESIZE - 1, 0);
 }

@@ -222,6 +222,14 @@ LRESULT TIconBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case HIB_ISSCREENFONT:
         return !PrinterFont;
+    case HIB_SETSCREENFONTS: {
+        // The list is filled anew; the face shown stays.
+        HWND faces = GetDlgItem(Window, FaceList);
+        SendMessageA(faces, CB_RESETCONTENT, 0, 0);
+        FillFaceList(faces, wp != 0);
+        SetWindowTextA(faces, Face.c_str());
+        return TRUE;
+    }
     case HIB_CLOSELISTS:
         for (int id : {FaceList, SizeList})
             SendDlgItemMessageA(Window, id, CB_SHOWDROPDOWN, FALSE, 0);

@@ -22,10 +22,18 @@ struct TStop {
     std::uint32_t Kind;
 };
 
+// The indent markers and the codes of their moves (the low byte).
+struct TMarker {
+    std::uint8_t Code;
+    std::uint32_t Position;
+};
+
 struct TTabBar {
     HWND Window = nullptr;
     TRulerScale Scale = ScreenScale();
     std::vector<TStop> Tabs;
+    TMarker Markers[3] = {{HEINDENT_FIRSTLINE, 0}, {HEINDENT_LEFT, 0}, {HEINDENT_RIGHT, 0}};
+    int DraggedMarker = -1;
     std::uint32_t NewKind = HETAB_LEFT;
     std::uint32_t Record[3] = {};
     WORD LastRequest = 0;
@@ -33,11 +41,20 @@ struct TTabBar {
 
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     int StopAt(int x) const;
+    int MarkerAt(int x) const;
     void Press(int x);
     void Release(int x, int y);
     void Request(WORD code, std::uint32_t first, std::uint32_t second);
     void Paint();
 };
+
+int TTabBar::MarkerAt(int x) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(Scale.ToX(Markers[i].Position) - x) <= HoldDistance)
+            return i;
+    return -1;
+}
 
 int TTabBar::StopAt(int x) const
 {
@@ -58,6 +75,11 @@ void TTabBar::Request(WORD code, std::uint32_t first, std::uint32_t second)
 
 void TTabBar::Press(int x)
 {
+    DraggedMarker = MarkerAt(x);
+    if (DraggedMarker >= 0) {
+        SetCapture(Window);
+        return;
+    }
     Dragged = StopAt(x);
     if (Dragged >= 0) {
         SetCapture(Window);
@@ -70,6 +92,14 @@ void TTabBar::Press(int x)
 // A stop let go on the bar moves there; dragged off the bar it goes.
 void TTabBar::Release(int x, int y)
 {
+    if (DraggedMarker >= 0) {
+        ReleaseCapture();
+        const TMarker held = Markers[DraggedMarker];
+        DraggedMarker = -1;
+        if (Scale.ToTwips(x) != held.Position)
+            Request(WORD(HTT_MOVETAB | held.Code), held.Position, Scale.ToTwips(x));
+        return;
+    }
     if (Dragged < 0)
         return;
     ReleaseCapture();
@@ -98,6 +128,9 @@ LRESULT TTabBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         Tabs.clear();
         for (std::uint32_t i = 0; i < list->Count; ++i)
             Tabs.push_back({list->Position[i], list->Kind[i]});
+        Markers[0].Position = list->FirstLine;
+        Markers[1].Position = list->Left;
+        Markers[2].Position = list->Right;
         break;
     }
     case HTT_REPLY: {
@@ -112,6 +145,14 @@ LRESULT TTabBar::Handle(UINT msg, WPARAM wp, LPARAM lp)
         for (TStop& tab : Tabs)
             if (LastRequest == HTT_MOVETAB && tab.Position == Record[0])
                 tab.Position = reply[1];
+        // A marker stands where the control left it, and the one that
+        // moves with it (the first line's with the left one) too.
+        for (int i = 0; i < 3; ++i)
+            if (LastRequest == WORD(HTT_MOVETAB | Markers[i].Code)) {
+                Markers[i].Position = reply[0];
+                if (Markers[i].Code != HEINDENT_RIGHT)
+                    Markers[1 - i].Position = reply[1];
+            }
         LastRequest = 0;
         break;
     }
@@ -156,6 +197,16 @@ void TTabBar::Paint()
     TToolPaint paint(Window);
     for (const TStop& tab : Tabs)
         DrawTabMark(paint.Dc, Scale.ToX(tab.Position), paint.Area.top + 3, paint.Area.bottom - 3, tab.Kind);
+    // The first line's marker hangs from the top, the others stand on the bottom.
+    const int top = paint.Area.top, bottom = paint.Area.bottom;
+    for (const TMarker& marker : Markers) {
+        const int x = Scale.ToX(marker.Position);
+        const bool hangs = marker.Code == HEINDENT_FIRSTLINE;
+        const POINT triangle[3] = {{x - 4, hangs ? top : bottom - 1}, {x + 4, hangs ? top : bottom - 1},
+                                   {x, hangs ? top + 5 : bottom - 6}};
+        SelectObject(paint.Dc, GetStockObject(GRAY_BRUSH));
+        Polygon(paint.Dc, triangle, 3);
+    }
 }
 
 } // namespace

@@ -32,7 +32,8 @@ inline bool IsStatus(WORD code)
 {
     static constexpr WORD Status[] = {HEN_PARAGRAPHCHANGED, HEN_LINESPACINGCHANGED, HEN_CHARATTRCHANGED,
                                       HEN_TABSCHANGED, HEN_CARETMOVED, HEN_FONTCHANGED, HEN_FONTSIZECHANGED,
-                                      HEN_DOCINIT, HEN_DBLCLK, HEN_FIELDDBLCLK, HEN_INSERTKEY};
+                                      HEN_DOCINIT, HEN_DBLCLK, HEN_FIELDDBLCLK, HEN_INSERTKEY,
+                                      HEN_STATUSTEXT, HEN_HSCROLL, HEN_PICTUREDBLCLK};
     return std::find(std::begin(Status), std::end(Status), code) != std::end(Status);
 }
 
@@ -57,6 +58,20 @@ inline HWND MakeParent()
                            320, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
+
+// A Windows path as a Unix program sees it.
+inline std::string UnixPath(const std::string& path)
+{
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+    std::wstring wide(path.begin(), path.end());
+    char* unix = toUnix ? toUnix(wide.c_str()) : nullptr;
+    std::string result = unix ? unix : "";
+    if (unix)
+        HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
 
 // A .HED document of the RTF body and no more.
 inline std::string HedDocument(const std::string& body)

@@ -72,6 +72,9 @@ TEST(HedSections, FieldsAndPageBreaksReadBackAsWritten)
     extras.Fields = {{121, 0x2C, "Name", "Frau M\xFCller"}, {7, 0xA5, "Ort", ""}};
     extras.Places = {{3, 12, 121}, {40, 3, 7}, {60, 12, 121}};
     extras.PageBreaks = {17, 4000};
+    extras.Header = "{\\rtf1 Kopf {\\b fett}}";
+    extras.Footer = "{\\rtf1 Seite}";
+    extras.Page = {11906, 16838, 1000, 1200, 1400, 1600};
     const std::string bytes = WriteHedSections(extras);
     THedExtras back;
     ASSERT_TRUE(ReadBack(bytes, back));
@@ -83,6 +86,9 @@ TEST(HedSections, FieldsAndPageBreaksReadBackAsWritten)
     EXPECT_EQ(back.Places[1].Start, 40u);
     EXPECT_EQ(back.Places[2].Id, 121);
     EXPECT_EQ(back.PageBreaks, extras.PageBreaks);
+    EXPECT_EQ(back.Header, extras.Header);
+    EXPECT_EQ(back.Footer, extras.Footer);
+    EXPECT_TRUE(back.Page == extras.Page);
     THedExtras none;
     EXPECT_TRUE(ReadBack(WriteHedSections(none), none));
     EXPECT_EQ(WriteHedSections(none), std::string(6, '\0')) << "the end alone";
@@ -98,6 +104,20 @@ TEST(HedSections, FieldsAndPageBreaksReadBackAsWritten)
     stray.Places = {{0, 1, 2}};
     THedExtras read;
     EXPECT_FALSE(ReadBack(WriteHedSections(stray), read));
+    // Headers and footers are whole RTF documents; the margins leave room.
+    const struct {
+        const char* name;
+        THedExtras extras;
+    } refused[] = {
+        {"a header that is no RTF", {{}, {}, {}, "Kopf", "", {}}},
+        {"a cut footer", {{}, {}, {}, "", "{\\rtf1 {Seite}", {}}},
+        {"margins wider than the paper", {{}, {}, {}, "", "", {11906, 16838, 6000, 5906, 0, 0}}},
+        {"margins higher than the paper", {{}, {}, {}, "", "", {11906, 16838, 0, 0, 9000, 7838}}},
+    };
+    for (const auto& test : refused) {
+        THedExtras back;
+        EXPECT_FALSE(ReadBack(WriteHedSections(test.extras), back)) << test.name;
+    }
     // A kind of section a later version adds is passed over.
     std::string later("\x09\x00\x02\x00\x00\x00xy", 8);
     THedExtras skipped;

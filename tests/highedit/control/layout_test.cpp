@@ -74,4 +74,30 @@ TEST(PrintLayout, WrapsAlignsAndBreaksPages)
     }
 }
 
+// Each page starts where the paragraph of its first line starts.
+TEST(PrintLayout, TellsWherePagesStart)
+{
+    auto at = [](std::size_t start, const char* text, bool pageBreak = false) {
+        TPrintParagraph paragraph = Paragraph({{text, 0}});
+        paragraph.Start = start;
+        paragraph.PageBreakBefore = pageBreak;
+        return paragraph;
+    };
+    const struct {
+        const char* name;
+        std::vector<TPrintParagraph> paragraphs;
+        std::vector<std::size_t> expected;
+    } cases[] = {
+        {"one page", {at(0, "a"), at(2, "b")}, {0}},
+        {"full pages", {at(0, "a"), at(2, "b"), at(4, "c"), at(6, "d"), at(8, "e")}, {0, 4, 8}},
+        {"a paragraph across pages", {at(0, "aaa bbb ccc"), at(12, "d")}, {0, 0}},
+        {"a page break", {at(0, "a"), at(2, "b", true)}, {0, 2}},
+        {"nothing", {}, {0}},
+    };
+    for (const auto& test : cases) {
+        TFixedMeasure measure;
+        EXPECT_EQ(LayOutPages(test.paragraphs, measure, {65, 25, 50}).PageStarts, test.expected) << test.name;
+    }
+}
+
 } // namespace

@@ -516,6 +516,88 @@ TEST_F(Control, ATableIsInsertedAtTheCaret)
     Shot("highedit-table-inserted");
 }
 
+// Ends the test program with a message when a step takes too long: a
+// control caught in a loop fails the test instead of hanging it.
+class TWatchdog {
+public:
+    explicit TWatchdog(const char* step) : step_(step), done_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+    }
+    ~TWatchdog()
+    {
+        SetEvent(done_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(done_);
+    }
+    TWatchdog(const TWatchdog&) = delete;
+    TWatchdog& operator=(const TWatchdog&) = delete;
+
+private:
+    static DWORD WINAPI Watch(void* self)
+    {
+        auto* dog = static_cast<TWatchdog*>(self);
+        if (WaitForSingleObject(dog->done_, 10000) == WAIT_TIMEOUT) {
+            std::fprintf(stderr, "hangs: %s\n", dog->step_);
+            std::fflush(stderr);
+            ExitProcess(2);
+        }
+        return 0;
+    }
+    const char* step_;
+    HANDLE done_, thread_;
+};
+
+TEST_F(Control, TableRowsComeAndGoBelowTheCaret)
+{
+    Type("vor\n");
+    ASSERT_EQ(Send(HEM_INSERTTABLE, 0, MAKELPARAM(2, 2)), TRUE);
+    Type("nach");
+    // Rows are "\r\n", a tab per cell, "\r\n".
+    const std::string row = "\r\n\t\t\r\n";
+    const std::string table = "vor\r" + row + row + "nach";
+    ASSERT_EQ(PositionedText(), table);
+    const LONG firstCell = 6, secondRow = 10;
+    SendMessageA(editor, EM_SETSEL, firstCell, firstCell);
+    Type("A");
+    const std::string filled = "vor\r\r\nA\t\t\r\n" + row + "nach";
+    const std::string threeRows = "vor\r\r\nA\t\t\r\n" + row + row + "nach";
+    const struct {
+        const char* name;
+        LONG caret;
+        UINT msg;
+        LRESULT answer;
+        std::string text;
+    } cases[] = {
+        {"below the first row", firstCell, HEM_INSERTTABLEROW, TRUE, threeRows},
+        {"below the last row", secondRow + 2, HEM_INSERTTABLEROW, TRUE, threeRows},
+        {"the first row goes", firstCell, HEM_DELETETABLEROW, TRUE, "vor\r" + row + "nach"},
+        {"the second row goes", secondRow + 2, HEM_DELETETABLEROW, TRUE, "vor\r\r\nA\t\t\r\nnach"},
+        {"outside a table", 1, HEM_INSERTTABLEROW, FALSE, filled},
+        {"outside a table", 1, HEM_DELETETABLEROW, FALSE, filled},
+    };
+    const std::string hed = temp.Path("tabelle.hed");
+    ASSERT_EQ(Save(HEM_SAVEHED, hed), TRUE);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_EQ(Load(HEM_LOADHED, hed), TRUE);
+        ASSERT_EQ(PositionedText(), filled);
+        SendMessageA(editor, EM_SETSEL, test.caret, test.caret);
+        TWatchdog watch(test.name);
+        EXPECT_EQ(Send(test.msg), test.answer);
+        EXPECT_EQ(PositionedText(), test.text);
+        EXPECT_EQ(Send(HEM_GETMODIFY), test.answer);
+    }
+    // The last row goes with its table.
+    ASSERT_EQ(Load(HEM_LOADHED, hed), TRUE);
+    SendMessageA(editor, EM_SETSEL, firstCell, firstCell);
+    TWatchdog watch("the whole table");
+    EXPECT_EQ(Send(HEM_DELETETABLEROW), TRUE);
+    EXPECT_EQ(Send(HEM_DELETETABLEROW), TRUE);
+    EXPECT_EQ(PositionedText(), "vor\rnach");
+}
+
 TEST_F(Control, APageBreakStartsItsParagraphOnANewPage)
 {
     Type("eins zwei\ndrei");
@@ -544,19 +626,6 @@ TEST_F(Control, APageBreakStartsItsParagraphOnANewPage)
 } // namespace
 
 namespace {
-
-std::string UnixPath(const std::string& path)
-{
-    using ToUnix = char*(CDECL*)(const WCHAR*);
-    auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-    std::wstring wide(path.begin(), path.end());
-    char* unix = toUnix ? toUnix(wide.c_str()) : nullptr;
-    std::string result = unix ? unix : "";
-    if (unix)
-        HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-}
 
 // Runs the Unix program unrtf on the file and answers its HTML.
 std::string UnrtfHtml(TempDir& temp, const std::string& rtf)

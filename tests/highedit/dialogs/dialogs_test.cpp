@@ -471,10 +471,15 @@ TEST_F(FileDialogs, AFolderIsEnteredAndAMissingFileRefused)
 
 TEST_F(KitDialogs, TheDocumentFormatDialogGivesPaperAndMargins)
 {
+    HEPAGEFORMAT page{};
+    SendMessageA(control, HEM_GETPAGEFORMAT, 0, reinterpret_cast<LPARAM>(&page));
+    page.TopMargin = 1134;
+    ASSERT_EQ(SendMessageA(control, HEM_SETPAGEFORMAT, 0, reinterpret_cast<LPARAM>(&page)), TRUE);
     answers.On(HEDLG_FORMATDOC, [&](HWND dialog) {
         EXPECT_EQ(ItemText(dialog, HEID_PAPERWIDTH), "21");
         EXPECT_EQ(ItemText(dialog, HEID_PAPERHEIGHT), "29,7");
         EXPECT_EQ(ItemText(dialog, HEID_LEFTMARGIN), "2,5");
+        EXPECT_EQ(ItemText(dialog, HEID_TOPMARGIN), "2") << "the control's page";
         Type(dialog, HEID_LEFTMARGIN, "11");
         Type(dialog, HEID_RIGHTMARGIN, "11");
         DialogAnswers::Click(dialog, IDOK); // refused: no room left
@@ -490,7 +495,11 @@ TEST_F(KitDialogs, TheDocumentFormatDialogGivesPaperAndMargins)
     EXPECT_EQ(format.PaperHeight, 16838);
     EXPECT_EQ(format.LeftMargin, 1701);
     EXPECT_EQ(format.RightMargin, 1134);
-    EXPECT_EQ(format.TopMargin, 1417);
+    EXPECT_EQ(format.TopMargin, 1134);
+    HEPAGEFORMAT set{};
+    SendMessageA(control, HEM_GETPAGEFORMAT, 0, reinterpret_cast<LPARAM>(&set));
+    EXPECT_EQ(set.LeftMargin, 1701) << "the control has the new page";
+    EXPECT_EQ(set.RightMargin, 1134);
 }
 
 TEST_F(KitDialogs, TheDocumentInfoShowsTheDocumentsFigures)

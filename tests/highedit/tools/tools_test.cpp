@@ -45,6 +45,11 @@ void ToolRequest(int id, WORD code)
         const WPARAM kind = SendMessageA(Doc.TabBar, HTT_GETKIND, 0, 0);
         const std::uint32_t reply[2] = {std::uint32_t(SendMessageA(Doc.Control, HEM_SETTAB, kind, record[0])), 0};
         SendMessageA(Doc.TabBar, HTT_REPLY, 0, reinterpret_cast<LPARAM>(reply));
+    } else if (id == TabBarId && (code >> 8) == (HTT_MOVETAB >> 8) && (code & 0xFF) != 0) {
+        HEMOVEINDENT move{record[0], record[1], 0, std::uint8_t(code & 0xFF)};
+        SendMessageA(Doc.Control, HEM_MOVEINDENT, 0, reinterpret_cast<LPARAM>(&move));
+        const std::uint32_t reply[2] = {move.To, move.Other};
+        SendMessageA(Doc.TabBar, HTT_REPLY, 0, reinterpret_cast<LPARAM>(reply));
     } else if (id == TabBarId && (code >> 8) == (HTT_MOVETAB >> 8)) {
         HEMOVE move{record[0], record[1]};
         SendMessageA(Doc.Control, HEM_MOVETAB, 0, reinterpret_cast<LPARAM>(&move));
@@ -261,6 +266,42 @@ TEST_F(ToolWindows, ATabSetOnTheBarWithTheMouseIsATabOfTheCaretsParagraph)
     EXPECT_EQ(after.rgxTabs[2], first.rgxTabs[2]);
 }
 
+// The markers of the first line (on top), the other lines and the lines'
+// end (below) move the caret's paragraph's indents.
+TEST_F(ToolWindows, IndentMarkersDraggedOnTheBarMoveTheParagraphsIndents)
+{
+    SendMessageA(editor, EM_SETSEL, 3, 3);
+    SendMessageA(editor, EM_SETSEL, 2, 2);
+    DispatchWaitingMessages();
+    HETABS tabs{};
+    SendMessageA(Doc.Control, HEM_GETTABS, 0, reinterpret_cast<LPARAM>(&tabs));
+    SendMessageA(Doc.TabBar, HTT_SETTABS, 1, reinterpret_cast<LPARAM>(&tabs));
+    const long width = long(tabs.Right);
+    ASSERT_GT(width, 10 * Centimetre);
+    const struct {
+        const char* name;
+        long from, to;
+        long first, left, right; // the paragraph's indents after the drag
+    } drags[] = {
+        {"the first line", 0, Centimetre, Centimetre, 0, 0},
+        {"the other lines take the first along", 0, 2 * Centimetre, 3 * Centimetre, 2 * Centimetre, 0},
+        {"the lines' end", width, 14 * Centimetre, 3 * Centimetre, 2 * Centimetre, width - 14 * Centimetre},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        Drag(Doc.TabBar, BarX(drag.from), BarX(drag.to), 8);
+        const PARAFORMAT2 format = ParagraphAt(2);
+        EXPECT_NEAR(format.dxStartIndent, drag.first, Mark / 2 + 1);
+        EXPECT_NEAR(format.dxStartIndent + format.dxOffset, drag.left, Mark / 2 + 1);
+        EXPECT_NEAR(format.dxRightIndent, drag.right, Mark / 2 + 1);
+        EXPECT_EQ(format.cTabCount, 0) << "no tab stop came";
+        SendMessageA(editor, EM_SETSEL, 2, 2);
+        DispatchWaitingMessages();
+    }
+    EXPECT_EQ(ParagraphAt(12).dxStartIndent, 0) << "the other paragraph keeps its indents";
+    SaveWindowShot(Doc.Window, "highedit-indents");
+}
+
 TEST_F(ToolWindows, ClicksLeftOfTheTextEdgeSetNoTab)
 {
     Click(Doc.TabBar, Origin - 5, 8);
@@ -345,6 +386,50 @@ TEST_F(ToolWindows, TheIconBarsButtonsSendTheirCommandsToTheControl)
     format.cbSize = sizeof format;
     SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     EXPECT_EQ(format.crTextColor, RGB(255, 0, 0));
+}
+
+// Raster faces first, TrueType ones second.
+int CALLBACK NoteFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM faces)
+{
+    auto& found = *reinterpret_cast<std::pair<std::vector<std::string>, std::vector<std::string>>*>(faces);
+    if (font->lfFaceName[0] != '@' && (type & (RASTER_FONTTYPE | TRUETYPE_FONTTYPE)))
+        ((type & RASTER_FONTTYPE) ? found.first : found.second).push_back(font->lfFaceName);
+    return 1;
+}
+
+// Without screen fonts the face list offers the printable faces alone, and
+// the control tells a screen font from a printer font.
+TEST_F(ToolWindows, TheIconBarOffersScreenFontsOnlyWhenTheyAreAvailable)
+{
+    std::pair<std::vector<std::string>, std::vector<std::string>> found;
+    HDC screen = GetDC(nullptr);
+    LOGFONTA all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExA(screen, &all, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    const auto& [raster, trueType] = found;
+    ASSERT_FALSE(raster.empty()) << "the system has no raster font";
+    ASSERT_FALSE(trueType.empty()) << "the system has no TrueType font";
+    HWND faces = FindWindowExA(Doc.IconBar, nullptr, "ComboBox", nullptr);
+    auto listed = [faces](const std::string& face) {
+        return SendMessageA(faces, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(face.c_str())) >= 0;
+    };
+    for (const auto& [on, shown] : {std::pair{0, false}, std::pair{1, true}}) {
+        SendMessageA(Doc.IconBar, HIB_SETSCREENFONTS, on, 0);
+        EXPECT_EQ(listed(raster.front()), shown) << raster.front();
+        EXPECT_TRUE(listed(trueType.front())) << trueType.front();
+    }
+    const struct {
+        std::string face;
+        LRESULT screenFont;
+    } faceCases[] = {{raster.front(), TRUE}, {trueType.front(), FALSE}};
+    for (const auto& test : faceCases) {
+        HECHARFORMAT format{};
+        lstrcpynA(format.Font.lfFaceName, test.face.c_str(), LF_FACESIZE);
+        SendMessageA(editor, EM_SETSEL, 0, 4);
+        SendMessageA(Doc.Control, HEM_SETCHARFORMAT, HECF_FACE, reinterpret_cast<LPARAM>(&format));
+        EXPECT_EQ(SendMessageA(Doc.Control, HEM_ISSCREENFONT, WPARAM(-1), 0), test.screenFont) << test.face;
+    }
 }
 
 TEST_F(ToolWindows, TheIconBarsListsGiveTheSelectionItsFaceAndSize)
