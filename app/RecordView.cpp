@@ -9,6 +9,7 @@
 #include "app/UserAbort.h"
 #include "calc/dialogs/CalcMapDialog.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
+#include "exchange/replace/win32/ReplaceDialog.h"
 #include "framework/Application.h"
 #include "framework/ControlBar.h"
 #include "framework/DC.h"
@@ -120,6 +121,12 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(148, CmPrintImage),
     KX_COMMAND(128, CmCalcEdit),
     KX_COMMAND(138, CmListViewFields),
+    KX_COMMAND(24352, CmEditReplace),
+    KX_COMMAND(141, CmEditorStart),
+    KX_COMMAND(142, CmEditorEditField),
+    KX_COMMAND(143, CmEditorMailMerge),
+    KX_COMMAND(144, CmEditorFieldNames),
+    KX_COMMAND(147, CmEditImage),
     // enablers
     KX_COMMAND_ENABLE(129, CeDataCommand),
     KX_COMMAND_ENABLE(126, CeCalc),
@@ -149,7 +156,13 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(148, CePrintImage),
     KX_COMMAND_ENABLE(149, CeDataCommand),
     KX_COMMAND_ENABLE(128, CeDataCommand),
-    KX_COMMAND_ENABLE(138, CeDataCommand))
+    KX_COMMAND_ENABLE(138, CeDataCommand),
+    KX_COMMAND_ENABLE(24352, CeEditReplace),
+    KX_COMMAND_ENABLE(141, CeEditorStart),
+    KX_COMMAND_ENABLE(142, CeEditorEditField),
+    KX_COMMAND_ENABLE(143, CeDataCommand),
+    KX_COMMAND_ENABLE(144, CeDataCommand),
+    KX_COMMAND_ENABLE(147, CeEditImage))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     : TWindowView(document, parent), TRecordViewCore(document.DataManager()), Document(document)
@@ -165,6 +178,8 @@ TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
 // The field windows go before the manager that holds their fonts and brushes.
 TKartolixSetView::~TKartolixSetView()
 {
+    if (ReplaceDialog)
+        ReplaceDialog->Destroy();
     if (ProgramObjects().RecordText && ProgramObjects().ControlBar)
         ProgramObjects().RecordText->SetText("");
     Destroy();
@@ -660,4 +675,10 @@ void TKartolixSetView::CmPrintScreen()
     const TDib snapshot = SnapshotClientArea(GetHandle());
     if (snapshot.IsOk())
         PrintPicture(this, ScreenPageSetup(), snapshot);
+}
+
+void TKartolixSetView::CmEditReplace()
+{
+    if (FieldViews)
+        OpenReplaceDialog(*FieldViews);
 }

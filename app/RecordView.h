@@ -13,6 +13,7 @@
 
 #include "app/RecordViewCore.h"
 #include "app/SearchValues.h"
+#include "exchange/replace/win32/ReplaceDialog.h"
 #include "framework/DocView.h"
 #include "storage/documents/win32/KartolixDocument.h"
 #include "views/fields/FieldViewManager.h"
@@ -45,7 +46,8 @@ class TKartolixSetView : public TWindowView,
                          public TRecordEditingView,
                          public TKLXRecordStore,
                          public TRecordViewCore,
-                         public TListDataHost {
+                         public TListDataHost,
+                         public TReplaceView {
 public:
     static constexpr int MenuId = 110;
 
@@ -88,6 +90,9 @@ protected:
     void FollowInLists(bool recount) override;
     void GoToRecordFromList(std::int32_t record) override;
     void MarkDocumentModified() override { MarkModified(); }
+    std::int32_t ReplaceShownRecord() const override { return CurrentRecord; }
+    void ReplaceShowRecord(std::int32_t position, bool storeFirst) override { GoToRecord(position, true, storeFirst); }
+    void ReplaceMarkModified() override { MarkModified(); }
 
     // ---- messages
     LRESULT EvSize(WPARAM, LPARAM);
@@ -130,6 +135,15 @@ protected:
     void CmPrintScreen();
     void CmCalcEdit();
     void CmListViewFields();
+    void CmEditReplace();
+    // The editor link (app/EditorLink.cpp).
+    enum class EditorAction { Start, EditField, MailMerge, FieldNames };
+    void RunEditor(EditorAction action);
+    void CmEditorStart() { RunEditor(EditorAction::Start); }
+    void CmEditorEditField() { RunEditor(EditorAction::EditField); }
+    void CmEditorMailMerge() { RunEditor(EditorAction::MailMerge); }
+    void CmEditorFieldNames() { RunEditor(EditorAction::FieldNames); }
+    void CmEditImage();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -150,6 +164,10 @@ protected:
     void CeCalc(TCommandEnabler& ce) { ce.Enable(CanCalc()); }
     void CeFieldsInUse(TCommandEnabler& ce);
     void CePrintImage(TCommandEnabler& ce);
+    void CeEditReplace(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !ReplaceDialog); }
+    void CeEditorStart(TCommandEnabler& ce);
+    void CeEditorEditField(TCommandEnabler& ce);
+    void CeEditImage(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.
@@ -163,6 +181,10 @@ private:
     // field is in use, else -1.
     int FocusedUsedField() const;
     bool HasFreeSlot() const;
+    // The focused field when it is in use and of the type, else -1.
+    int FocusedFieldOfType(std::uint16_t type) const;
+    void EditFieldInEditor(const string& editor);
+    void HandToFormLetter(const string& editor, bool withRecords);
 
     std::unique_ptr<TKLXFieldViewManager> FieldViews;
     TKartolixDocument& Document;  // not owned

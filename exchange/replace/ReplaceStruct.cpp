@@ -1,0 +1,7 @@
+#include "exchange/replace/ReplaceStruct.h"
+
+TReplaceStruct& ReplaceSettings()
+{
+    static TReplaceStruct settings;
+    return settings;
+}

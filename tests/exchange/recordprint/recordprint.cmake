@@ -1,0 +1,7 @@
+# The record print-out's layout arithmetic, word wrap, records and print
+# texts, natively.
+set(_kx_txr ${CMAKE_CURRENT_LIST_DIR})
+kx_test(test_exchange_recordprint_layout
+  SOURCES ${_kx_txr}/LayoutArithmeticTest.cpp ${_kx_txr}/WordWrapTest.cpp ${_kx_txr}/PrintRecordsTest.cpp
+  LIBS kx_exchange_recordprint kx_storage_documents kx_storage_datafile kx_storage_index kx_storage_lists
+    kx_storage_utils kx_image_base kx_image kx_support)
