@@ -8,17 +8,49 @@ namespace {
 
 constexpr char HelpFile[] = "HIGHEDIT.HLP";
 
-// The control offers no message for these yet: they stay greyed.
-constexpr int CommandsWithoutControl[] = {
-    CM_SCREENFONTS,      CM_GRAYBACKGROUND,   CM_SHOWLINEBREAKS,  CM_SHOWTABS,       CM_SHOWSPACES,
-    CM_SHOWFIELDS,       CM_SHOWFUNCTIONS,    CM_SHOWHIDDENFIELDS, CM_SHOWHIDDENLINES, CM_SAVEDEFAULTS,
-    CM_PICTUREFRAMES,    CM_REFORMAT,         CM_PAGINATE,        CM_INSERTPICTURE,  CM_PREVIEW,
-    CM_HEADERFOOTER,
+// The set and get messages of the switches: a command sets the switch
+// opposite to what its get message answers; the menu checks what it answers.
+struct TSwitch {
+    int Command;
+    UINT Set, Get;
+};
+constexpr TSwitch Switches[] = {
+    {CM_WORDWRAP, HEM_SETWORDWRAP, HEM_GETWORDWRAP},
+    {CM_SHOWLINEBREAKS, HEM_SETLINEBREAKSVISIBLE, HEM_GETLINEBREAKSVISIBLE},
+    {CM_SHOWTABS, HEM_SETTABSVISIBLE, HEM_GETTABSVISIBLE},
+    {CM_SHOWSPACES, HEM_SETSPACESVISIBLE, HEM_GETSPACESVISIBLE},
+    {CM_SHOWFIELDS, HEM_SETFIELDSVISIBLE, HEM_GETFIELDSVISIBLE},
+    {CM_SHOWFUNCTIONS, HEM_SETFUNCTIONSVISIBLE, HEM_GETFUNCTIONSVISIBLE},
+    {CM_SHOWHIDDENFIELDS, HEM_SETHIDDENFIELDSSHOWN, HEM_GETHIDDENFIELDSSHOWN},
+    {CM_SHOWHIDDENLINES, HEM_SETHIDDENLINESSHOWN, HEM_GETHIDDENLINESSHOWN},
+    {CM_PICTUREFRAMES, HEM_SETPICTUREFRAMES, HEM_GETPICTUREFRAMES},
+    {CM_SCREENFONTS, HEM_SETSCREENFONTS, HEM_GETSCREENFONTS},
+    {CM_GRAYBACKGROUND, HEM_SETGRAYBACKGROUND, HEM_GETGRAYBACKGROUND},
 };
 
-void Toggle(HWND control, UINT set, UINT get)
+// Picture insert messages by the picture dialog's type (others as BMP).
+constexpr UINT PictureMessages[] = {HEM_INSERTBMP, HEM_INSERTPCX, HEM_INSERTGIF,
+                                    HEM_INSERTTIF, HEM_INSERTTGA, HEM_INSERTWMF};
+
+constexpr UINT UndoKindStrings[] = {IDS_UNDOKINDFIRST,     IDS_UNDOKINDFIRST + 1, IDS_UNDOKINDFIRST + 2,
+                                    IDS_UNDOKINDFIRST + 3, IDS_UNDOKINDFIRST + 4, IDS_UNDOKINDFIRST + 5,
+                                    IDS_UNDOPASTE,         IDS_UNDOCLEAR};
+
+bool SwitchCommand(EditorWindowBlock& block, int id)
 {
-    SendMessageA(control, set, SendMessageA(control, get, 0, 0) == 0 ? 1 : 0, 0);
+    for (const TSwitch& each : Switches) {
+        if (each.Command != id)
+            continue;
+        const WPARAM on = SendMessageA(block.Control, each.Get, 0, 0) == 0 ? 1 : 0;
+        if (id == CM_GRAYBACKGROUND)
+            BroadcastToControls(each.Set, on, 0); // one background for every document
+        else
+            SendMessageA(block.Control, each.Set, on, 0);
+        if (id == CM_SCREENFONTS)
+            SendMessageA(block.IconBar, HIB_SETSCREENFONTS, on, 0);
+        return true;
+    }
+    return false;
 }
 
 void SetAttributes(EditorWindowBlock& block, std::uint8_t attributes)
@@ -96,10 +128,33 @@ void TextColorDialog(EditorWindowBlock& block)
 
 void FontDialog(EditorWindowBlock& block)
 {
-    SendMessageA(block.Control, HEM_GETCHARFORMAT, WPARAM(-1), reinterpret_cast<LPARAM>(&block.Font));
-    if (FONTDIALOGBOX(Editor.Frame, &block.Font))
-        SendMessageA(block.Control, HEM_SETCHARFORMAT, HECF_COLOR | HECF_STYLE | HECF_FACE | HECF_SIZE | HECF_PRINTERFONT,
-                     reinterpret_cast<LPARAM>(&block.Font));
+    HWND control = block.Control;
+    block.ScreenFont = CurrentFont(control, block.Font);
+    const WPARAM screenFonts = WPARAM(SendMessageA(control, HEM_GETSCREENFONTS, 0, 0));
+    if (!FONTDIALOGBOX(Editor.Frame, &block.Font))
+        return;
+    SendMessageA(control, HEM_SETSCREENFONTS, screenFonts, 0);
+    SendMessageA(block.IconBar, HIB_SETSCREENFONTS, screenFonts, 0);
+    const WPARAM all = HECF_COLOR | HECF_STYLE | HECF_FACE | HECF_SIZE;
+    SendMessageA(control, HEM_SETCHARFORMAT, block.ScreenFont ? all : all | HECF_PRINTERFONT,
+                 reinterpret_cast<LPARAM>(&block.Font));
+}
+
+void InsertPictureDialog(EditorWindowBlock& block)
+{
+    if (!PICTUREOPENDIALOGBOX(Editor.Frame, &block.Picture))
+        return;
+    const std::uint16_t type = block.Picture.FileType;
+    const UINT insert = type < std::size(PictureMessages) ? PictureMessages[type] : HEM_INSERTBMP;
+    const std::string path = DocumentPath(block.Picture);
+    SendMessageA(block.Control, insert, 1, reinterpret_cast<LPARAM>(path.c_str()));
+}
+
+void HeaderFooterCommand(HWND docWindow, EditorWindowBlock& block)
+{
+    if (SendMessageA(block.Control, HEM_ISPREVIEW, 0, 0))
+        TogglePreview(docWindow, block);
+    SendMessageA(block.Control, HEM_SETHEADERFOOTER, SendMessageA(block.Control, HEM_GETHEADERFOOTER, 0, 0) ? 0 : 1, 0);
 }
 
 void FindDialog(EditorWindowBlock& block)
@@ -117,6 +172,11 @@ void BackColorDialog(EditorWindowBlock& block)
     block.Background = CreateSolidBrush(block.Colors.Window);
     SendMessageA(block.Control, HEM_SETBKCOLOR, 0, LPARAM(block.Colors.TextArea));
     InvalidateRect(block.Control, nullptr, TRUE);
+    if (SendMessageA(block.Control, HEM_GETHEADERFOOTER, 0, 0)) {
+        const auto panes = DWORD(SendMessageA(block.Control, HEM_GETHEADERFOOTERWND, 0, 0));
+        InvalidateRect(HWND(UINT_PTR(LOWORD(panes))), nullptr, TRUE);
+        InvalidateRect(HWND(UINT_PTR(HIWORD(panes))), nullptr, TRUE);
+    }
     UpdateWindow(block.Control);
 }
 
@@ -124,6 +184,7 @@ void SetUnit(EditorWindowBlock& block, std::uint16_t unit)
 {
     SendMessageA(block.Ruler, HTR_SETUNIT, unit, 0);
     SendMessageA(block.TabBar, HTT_SETUNIT, unit, 0);
+    SendMessageA(block.Control, HEM_SETUNIT, unit, 0);
     block.Unit = unit;
 }
 
@@ -181,6 +242,8 @@ bool ProgramCommand(int id)
 bool DocumentCommand(HWND docWindow, EditorWindowBlock& block, int id)
 {
     HWND control = block.Control;
+    if (SwitchCommand(block, id))
+        return true;
     if (id >= CM_UNDOFIRST && id < CM_UNDOFIRST + 100) {
         SendMessageA(control, HEM_UNDO, WPARAM(id - CM_UNDOFIRST), 0);
         return true;
@@ -225,13 +288,20 @@ bool DocumentCommand(HWND docWindow, EditorWindowBlock& block, int id)
     case CM_FINDNEXT: FindNext(block, true, false); break;
     case CM_DOCFORMAT: FORMATDOCDIALOGBOX(Editor.Frame, &block.Format); break;
     case CM_BACKCOLOR: BackColorDialog(block); break;
-    case CM_WORDWRAP: Toggle(control, HEM_SETWORDWRAP, HEM_GETWORDWRAP); break;
     case CM_UNITCM: SetUnit(block, UnitCentimetres); break;
     case CM_UNITINCH: SetUnit(block, UnitInches); break;
     case CM_PARAGRAPH: PARAGRAPHDIALOGBOX(Editor.Frame, &block.Paragraph); break;
     case CM_FIELDS: FieldsDialog(); break;
+    case CM_SAVEDEFAULTS: SendMessageA(control, HEM_SAVEDEFAULTS, 0, 0); break;
+    case CM_REFORMAT: SendMessageA(control, HEM_REFORMAT, 0, 0); break;
     case CM_PAGEBREAK: SendMessageA(control, HEM_INSERTPAGEBREAK, 0, 0); break;
+    case CM_PAGINATE: SendMessageA(control, HEM_PAGINATE, 0, 0); break;
+    case CM_INSERTPICTURE: InsertPictureDialog(block); break;
     case CM_INSERTTABLE: InsertTableDialog(block); break;
+    case CM_INSERTTABLEROW: SendMessageA(control, HEM_INSERTTABLEROW, 0, 0); break;
+    case CM_DELETETABLEROW: SendMessageA(control, HEM_DELETETABLEROW, 0, 0); break;
+    case CM_PREVIEW: TogglePreview(docWindow, block); break;
+    case CM_HEADERFOOTER: HeaderFooterCommand(docWindow, block); break;
     default: return false;
     }
     return true;
@@ -300,19 +370,25 @@ void InitMenuState(HMENU menu)
         Check(menu, CM_ALIGNLEFT + i, block->Alignment == i);
     for (int i = 0; i < 3; ++i)
         Check(menu, CM_SPACING1 + i, block->LineSpacing == i);
-    Check(menu, CM_WORDWRAP, SendMessageA(control, HEM_GETWORDWRAP, 0, 0) != 0);
+    for (const TSwitch& each : Switches)
+        Check(menu, each.Command, SendMessageA(control, each.Get, 0, 0) != 0);
     Check(menu, CM_FIELDS, Editor.FieldsDialogWindow != nullptr);
-    Check(menu, CM_UNITCM, block->Unit == UnitCentimetres);
-    Check(menu, CM_UNITINCH, block->Unit == UnitInches);
+    const auto unit = std::uint16_t(SendMessageA(control, HEM_GETUNIT, 0, 0));
+    block->Unit = unit;
+    if (unit == UnitCentimetres || unit == UnitInches) {
+        Check(menu, CM_UNITCM, unit == UnitCentimetres);
+        Check(menu, CM_UNITINCH, unit == UnitInches);
+    }
+    Check(menu, CM_PREVIEW, SendMessageA(control, HEM_ISPREVIEW, 0, 0) != 0);
+    Check(menu, CM_HEADERFOOTER, SendMessageA(control, HEM_GETHEADERFOOTER, 0, 0) != 0);
     const bool inTable = SendMessageA(control, HEM_ISINTABLE, 0, 0) != 0;
     Enable(menu, CM_INSERTTABLE, !inTable);
-    Enable(menu, CM_INSERTTABLEROW, false);
-    Enable(menu, CM_DELETETABLEROW, false);
-    for (int id : CommandsWithoutControl)
-        Enable(menu, id, false);
+    Enable(menu, CM_INSERTTABLEROW, inTable);
+    Enable(menu, CM_DELETETABLEROW, inTable);
 }
 
-// The first item of "&Bearbeiten" undoes the last step while there is one.
+// The first item of "&Bearbeiten": a popup of the steps to undo, or a
+// greyed item while there is none.
 void BuildUndoMenu(HMENU popup, HMENU menuBar, int position)
 {
     BOOL maximized = FALSE;
@@ -320,7 +396,18 @@ void BuildUndoMenu(HMENU popup, HMENU menuBar, int position)
     EditorWindowBlock* block = BlockOf(Editor.ActiveDocWindow);
     if (!block || popup != GetSubMenu(menuBar, maximized ? 2 : 1) || position != (maximized ? 2 : 1))
         return;
-    const bool canUndo = SendMessageA(block->Control, HEM_CANUNDO, 0, 0) != 0;
-    ModifyMenuA(popup, 0, MF_BYPOSITION | MF_STRING | (canUndo ? MF_ENABLED : MF_GRAYED), CM_UNDOFIRST,
-                LoadEditorString(IDS_UNDO).c_str());
+    const std::string title = LoadEditorString(IDS_UNDO);
+    if (!SendMessageA(block->Control, HEM_CANUNDO, 0, 0)) {
+        ModifyMenuA(popup, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, CM_UNDOFIRST, title.c_str());
+        return;
+    }
+    HMENU steps = CreatePopupMenu();
+    for (int n = 0; n < 100; ++n) {
+        const LRESULT kind = SendMessageA(block->Control, HEM_GETUNDOKIND, WPARAM(n), 0);
+        if (kind == -1)
+            break;
+        if (kind >= 0 && kind < LRESULT(std::size(UndoKindStrings)))
+            AppendMenuA(steps, MF_STRING, CM_UNDOFIRST + n, LoadEditorString(UndoKindStrings[kind]).c_str());
+    }
+    ModifyMenuA(popup, 0, MF_BYPOSITION | MF_POPUP, UINT_PTR(steps), title.c_str());
 }

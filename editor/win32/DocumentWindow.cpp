@@ -14,6 +14,7 @@ constexpr int IconBarHeight = 32;
 constexpr int BarHeight = 16;
 constexpr int TextLeft = 23;
 constexpr int TextOrigin = 15; // the text's left edge in the control, in pixels
+constexpr int TextTop = 5;
 
 void SetBlock(HWND window, EditorWindowBlock* block)
 {
@@ -51,18 +52,28 @@ void Create(HWND window)
     block->Info.Control = control;
     block->Paragraph.Control = control;
     SendMessageA(block->TabBar, HTT_SETORIGIN, 0, TextOrigin);
+    SendMessageA(block->TabBar, HTT_SETSCALE, WPARAM(SendMessageA(control, HEM_GETRULERSCALE, 0, 0)), 0);
     SendMessageA(block->Ruler, HTR_SETORIGIN, 0, -TextOrigin);
+    SendMessageA(control, HEM_SETORIGIN, TextOrigin, TextTop);
+    if (SendMessageA(control, HEM_GETSCREENFONTS, 0, 0))
+        SendMessageA(block->IconBar, HIB_SETSCREENFONTS, 1, 0);
     SetFocus(control);
     if (Editor.DocWindowCount == 0)
         SetFrameMenu(IDM_DOCUMENT);
     ++Editor.DocWindowCount;
 }
 
+// While the page preview shows, the ruler and the tab bar take no room.
 void LayOut(HWND window, const EditorWindowBlock& block)
 {
     RECT area;
     GetClientRect(window, &area);
     MoveWindow(block.IconBar, 0, 0, area.right, IconBarHeight, TRUE);
+    if (SendMessageA(block.Control, HEM_ISPREVIEW, 0, 0)) {
+        MoveWindow(block.Control, TextLeft, IconBarHeight, area.right - TextLeft + 1, area.bottom - IconBarHeight + 1,
+                   TRUE);
+        return;
+    }
     MoveWindow(block.Ruler, TextLeft, IconBarHeight, area.right - TextLeft, BarHeight, TRUE);
     MoveWindow(block.TabBar, TextLeft, IconBarHeight + BarHeight, area.right - TextLeft, BarHeight, TRUE);
     const int top = IconBarHeight + 2 * BarHeight;
@@ -74,8 +85,8 @@ void ShowFont(const EditorWindowBlock& block)
     if (!block.IconBar)
         return;
     HECHARFORMAT format{};
-    SendMessageA(block.Control, HEM_GETCHARFORMAT, WPARAM(-1), reinterpret_cast<LPARAM>(&format));
-    SendMessageA(block.IconBar, HIB_SETFONT, 1, reinterpret_cast<LPARAM>(&format));
+    const bool screen = CurrentFont(block.Control, format);
+    SendMessageA(block.IconBar, HIB_SETFONT, screen ? 0 : 1, reinterpret_cast<LPARAM>(&format));
 }
 
 void ShowCaret(const EditorWindowBlock& block)
@@ -84,7 +95,10 @@ void ShowCaret(const EditorWindowBlock& block)
         return;
     HECARETPOS caret{};
     SendMessageA(block.Control, HEM_GETCARETPOS, 0, reinterpret_cast<LPARAM>(&caret));
+    const auto page = DWORD(SendMessageA(block.Control, HEM_GETPAGEINFO, 0, 0));
     char text[32];
+    std::snprintf(text, sizeof text, "%u/%u", unsigned(LOWORD(page)) + 1, unsigned(HIWORD(page)));
+    SendMessageA(Editor.StatusBar, HTS_SETPANETEXT, 4, reinterpret_cast<LPARAM>(text));
     std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(caret.Line) + 1);
     SendMessageA(Editor.StatusBar, HTS_SETPANETEXT, 2, reinterpret_cast<LPARAM>(text));
     std::snprintf(text, sizeof text, "%u", unsigned(caret.Column) + 1);
@@ -96,10 +110,69 @@ void Report(UINT style, UINT id)
     ResMessageBox(style, id);
 }
 
+void ShowStatusText(const EditorWindowBlock& block)
+{
+    if (!Editor.StatusBar)
+        return;
+    std::string text(size_t(SendMessageA(block.Control, HEM_GETSTATUSTEXTLEN, 0, 0)) + 1, '\0');
+    text.resize(size_t(SendMessageA(block.Control, HEM_GETSTATUSTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    SendMessageA(Editor.StatusBar, HTS_SETSTATUSTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+}
+
+// The unit of a new document reaches the rulers.
+void TakeUnit(EditorWindowBlock& block)
+{
+    const auto unit = std::uint16_t(SendMessageA(block.Control, HEM_GETUNIT, 0, 0));
+    if (unit == block.Unit)
+        return;
+    SendMessageA(block.TabBar, HTT_SETUNIT, unit, 0);
+    SendMessageA(block.Ruler, HTR_SETUNIT, unit, 0);
+    block.Unit = unit;
+}
+
 LRESULT ControlNotification(HWND window, EditorWindowBlock& block, WORD code)
 {
     HWND control = block.Control;
     switch (code) {
+    case HEN_LOWMEMORY:
+        Report(MB_ICONEXCLAMATION, IDS_LOWMEMORY);
+        break;
+    case HEN_NOSELECTION:
+        Report(MB_ICONEXCLAMATION, IDS_NOSELECTION);
+        break;
+    case HEN_INITFAILED:
+        Report(MB_ICONSTOP, IDS_INITFAILED);
+        break;
+    case HEN_SWAPCLOSEERROR:
+        Report(MB_ICONEXCLAMATION, IDS_SWAPCLOSEERROR);
+        break;
+    case HEN_SWAPOPENERROR:
+        Report(MB_ICONSTOP, IDS_SWAPOPENERROR);
+        break;
+    case HEN_SWAPDISKFULL:
+        Report(MB_ICONSTOP, IDS_SWAPDISKFULL);
+        break;
+    case HEN_FONTERROR:
+        Report(MB_ICONEXCLAMATION, IDS_FONTERROR);
+        break;
+    case HEN_FILEINUSE:
+        Report(MB_ICONEXCLAMATION, IDS_FILEINUSE);
+        break;
+    case HEN_LOWRESOURCES:
+        ResMessageBox(MB_ICONEXCLAMATION, IDS_LOWRESOURCES, unsigned(SendMessageA(control, HEM_GETFREERESOURCES, 0, 0)));
+        break;
+    case HEN_HSCROLL: {
+        const auto amount = WPARAM(SendMessageA(control, HEM_GETHSCROLLAMOUNT, 0, 0));
+        SendMessageA(block.TabBar, HTT_SETSCROLL, amount, SendMessageA(control, HEM_GETHSCROLLEXTENT, 0, 0));
+        SendMessageA(block.Ruler, HTR_SETSCROLL, amount, 0);
+        break;
+    }
+    case HEN_STATUSTEXT:
+        ShowStatusText(block);
+        break;
+    case HEN_PICTUREDBLCLK:
+        PictureSettingsDialog(block);
+        break;
     case HEN_NOTHEDFILE:
         Report(MB_ICONEXCLAMATION, IDS_NOTHEDFILE);
         break;
@@ -167,6 +240,7 @@ LRESULT ControlNotification(HWND window, EditorWindowBlock& block, WORD code)
         break;
     }
     case HEN_DOCINIT:
+        TakeUnit(block);
         DefineFieldNames(control);
         break;
     }
@@ -187,6 +261,13 @@ void TabBarRequest(EditorWindowBlock& block, WORD code)
         break;
     }
     case HTT_MOVETAB: {
+        if (const auto marker = std::uint8_t(code & 0xFF)) {
+            HEMOVEINDENT indent{record[0], record[1], 0, marker};
+            SendMessageA(block.Control, HEM_MOVEINDENT, 0, reinterpret_cast<LPARAM>(&indent));
+            const std::uint32_t answer[2] = {indent.To, indent.Other};
+            SendMessageA(block.TabBar, HTT_REPLY, 0, reinterpret_cast<LPARAM>(answer));
+            break;
+        }
         HEMOVE move{record[0], record[1]};
         SendMessageA(block.Control, HEM_MOVETAB, 0, reinterpret_cast<LPARAM>(&move));
         const std::uint32_t answer[2] = {move.From, move.To};
@@ -229,6 +310,15 @@ void IconBarRequest(EditorWindowBlock& block, WORD code)
         block.TextColor = COLORREF(SendMessageA(bar, HIB_GETCOLOR, 0, 0));
         SendMessageA(control, HEM_SETCHARATTR, HEATTR_COLORONLY, LPARAM(block.TextColor));
         break;
+    case HIB_MARKSCHANGED: {
+        const auto marks = WPARAM(SendMessageA(bar, HIB_GETMARKS, 0, 0));
+        SendMessageA(control, WM_SETREDRAW, FALSE, 0);
+        for (UINT set : {HEM_SETLINEBREAKSVISIBLE, HEM_SETSPACESVISIBLE, HEM_SETTABSVISIBLE})
+            SendMessageA(control, set, marks, 0);
+        SendMessageA(control, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(control, nullptr, TRUE);
+        break;
+    }
     case HIB_FACECHANGED:
         SetFontFromIconBar(block, HECF_FACE);
         break;
@@ -301,6 +391,14 @@ void Destroyed(HWND window)
 }
 
 } // namespace
+
+bool CurrentFont(HWND control, HECHARFORMAT& format)
+{
+    const bool screen = SendMessageA(control, HEM_ISSCREENFONT, WPARAM(-1), 0) != 0;
+    SendMessageA(control, screen ? UINT(HEM_GETSCREENCHARFORMAT) : UINT(HEM_GETCHARFORMAT), WPARAM(-1),
+                 reinterpret_cast<LPARAM>(&format));
+    return screen;
+}
 
 EditorWindowBlock* BlockOf(HWND docWindow)
 {
@@ -426,6 +524,25 @@ LRESULT SaveDocument(EditorWindowBlock& block)
 LRESULT InsertDocument(EditorWindowBlock& block)
 {
     return SendWithPath(block, MessagesOf(block.File.FileType).Insert, 0);
+}
+
+void TogglePreview(HWND docWindow, EditorWindowBlock& block)
+{
+    HWND control = block.Control;
+    if (SendMessageA(control, HEM_GETHEADERFOOTER, 0, 0))
+        SendMessageA(control, HEM_SETHEADERFOOTER, 0, 0);
+    const bool bars = SendMessageA(control, HEM_ISPREVIEW, 0, 0) != 0; // they come back
+    if (!bars) {
+        ShowWindow(block.Ruler, SW_HIDE);
+        ShowWindow(block.TabBar, SW_HIDE);
+    }
+    SendMessageA(control, HEM_TOGGLEPREVIEW, 0, 0);
+    LayOut(docWindow, block);
+    if (bars) {
+        ShowWindow(block.Ruler, SW_SHOW);
+        ShowWindow(block.TabBar, SW_SHOW);
+    }
+    InvalidateRect(docWindow, nullptr, TRUE);
 }
 
 void BroadcastToControls(UINT msg, WPARAM wp, LPARAM lp)

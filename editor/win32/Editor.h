@@ -90,11 +90,16 @@ std::string LoadEditorString(UINT id);
 LRESULT CALLBACK ChildWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 HWND NewDocumentWindow();
 EditorWindowBlock* BlockOf(HWND docWindow);
+// The selection's format as the screen or the printer shows it; true for
+// a screen font.
+bool CurrentFont(HWND control, HECHARFORMAT& format);
 std::string DocumentPath(const HEFILEBLOCK& file);
 LRESULT LoadDocument(EditorWindowBlock& block);
 LRESULT SaveDocument(EditorWindowBlock& block);
 LRESULT InsertDocument(EditorWindowBlock& block);
 void BroadcastToControls(UINT msg, WPARAM wp, LPARAM lp);
+// The window's page preview on or off, the bars hidden while it shows.
+void TogglePreview(HWND docWindow, EditorWindowBlock& block);
 std::string WindowTitle(HWND window);
 // Gives the window the block's file name as its title and clears the
 // untitled flag.
@@ -125,6 +130,7 @@ void AboutDialog();
 void FieldsDialog();
 void FieldSettingsDialog(EditorWindowBlock& block);
 void InsertTableDialog(EditorWindowBlock& block);
+void PictureSettingsDialog(EditorWindowBlock& block);
 
 // The form-letter run (MergeRun.cpp).
 void ProcessMergeFile(const std::string& path, bool print);

@@ -99,10 +99,17 @@ void FillFieldList(HWND dialog)
     EnableItem(dialog, IDC_FI_RIGHT, false);
 }
 
-void RepaintText()
+// The pane that holds the caret: the text, the header or the footer.
+void RepaintCaretPane(HWND control)
 {
-    InvalidateRect(Editor.ActiveEditControl, nullptr, TRUE);
-    UpdateWindow(Editor.ActiveEditControl);
+    HWND pane = control;
+    const LRESULT focus = SendMessageA(control, HEM_GETFOCUSPANE, 0, 0);
+    if (focus == HEPANE_HEADER || focus == HEPANE_FOOTER) {
+        const auto panes = DWORD(SendMessageA(control, HEM_GETHEADERFOOTERWND, 0, 0));
+        pane = HWND(UINT_PTR(focus == HEPANE_HEADER ? LOWORD(panes) : HIWORD(panes)));
+    }
+    InvalidateRect(pane, nullptr, TRUE);
+    UpdateWindow(pane);
 }
 
 // The selected line is "name\tid".
@@ -123,7 +130,7 @@ void InsertSelectedField(HWND dialog)
         InsertedFieldFlags(Checked(dialog, IDC_FI_LEFT), Checked(dialog, IDC_FI_FIXEDWIDTH));
     SendMessageA(Editor.ActiveEditControl, HEM_INSERTFIELD, id + WPARAM(flags & 0xFF) * 256,
                  reinterpret_cast<LPARAM>(name.c_str()));
-    RepaintText();
+    RepaintCaretPane(Editor.ActiveEditControl);
 }
 
 void CloseFieldsDialog()
@@ -228,6 +235,39 @@ INT_PTR CALLBACK FieldSettingsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
     return FALSE;
 }
 
+INT_PTR CALLBACK PictureSettingsDlgProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    INT_PTR result = 0;
+    if (CommonMessage(dialog, msg, wp, IDD_PICTURESETTINGS, result))
+        return result;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrA(dialog, DWLP_USER, lp);
+        const auto mode = SendMessageA(HWND(lp), HEM_GETPICTURESIZE, 0, 0);
+        const int chosen = mode == HEPICTURE_OWNSIZE      ? IDC_PS_ORIGINAL
+                           : mode == HEPICTURE_PROPORTIONAL ? IDC_PS_PROPORTIONAL
+                                                            : IDC_PS_FIT;
+        CheckRadioButton(dialog, IDC_PS_ORIGINAL, IDC_PS_PROPORTIONAL, chosen);
+        CenterWindow(Editor.Frame, dialog);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) {
+            const WPARAM mode = Checked(dialog, IDC_PS_ORIGINAL)       ? HEPICTURE_OWNSIZE
+                                : Checked(dialog, IDC_PS_PROPORTIONAL) ? HEPICTURE_PROPORTIONAL
+                                                                       : HEPICTURE_FITTED;
+            SendMessageA(HWND(GetWindowLongPtrA(dialog, DWLP_USER)), HEM_SETPICTURESIZE, mode, 0);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wp) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 struct TTableSize {
     HWND Control;
 };
@@ -320,8 +360,7 @@ void FieldSettingsDialog(EditorWindowBlock& block)
                         reinterpret_cast<LPARAM>(&settings)) != IDOK)
         return;
     SendMessageA(block.Control, HEM_SETFIELDFLAGS, settings.Flags, 0);
-    InvalidateRect(block.Control, nullptr, TRUE);
-    UpdateWindow(block.Control);
+    RepaintCaretPane(block.Control);
 }
 
 void InsertTableDialog(EditorWindowBlock& block)
@@ -329,4 +368,10 @@ void InsertTableDialog(EditorWindowBlock& block)
     TTableSize size{block.Control};
     DialogBoxParamA(Editor.Instance, MAKEINTRESOURCEA(IDD_INSERTTABLE), Editor.Frame, InsertTableDlgProc,
                     reinterpret_cast<LPARAM>(&size));
+}
+
+void PictureSettingsDialog(EditorWindowBlock& block)
+{
+    DialogBoxParamA(Editor.Instance, MAKEINTRESOURCEA(IDD_PICTURESETTINGS), Editor.Frame, PictureSettingsDlgProc,
+                    reinterpret_cast<LPARAM>(block.Control));
 }

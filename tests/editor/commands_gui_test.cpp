@@ -330,6 +330,57 @@ TEST_F(Commands, OptionsToggleAndCheckTheirItems)
     EXPECT_NE(Text().find("zwei"), std::string::npos);
 }
 
+TEST_F(Commands, TheSwitchesFlipTheControlsOptionsAndCheckTheirItems)
+{
+    const struct {
+        int command;
+        UINT get;
+    } switches[] = {
+        {CM_SHOWLINEBREAKS, HEM_GETLINEBREAKSVISIBLE}, {CM_SHOWTABS, HEM_GETTABSVISIBLE},
+        {CM_SHOWSPACES, HEM_GETSPACESVISIBLE},         {CM_SHOWFIELDS, HEM_GETFIELDSVISIBLE},
+        {CM_SHOWFUNCTIONS, HEM_GETFUNCTIONSVISIBLE},   {CM_SHOWHIDDENFIELDS, HEM_GETHIDDENFIELDSSHOWN},
+        {CM_SHOWHIDDENLINES, HEM_GETHIDDENLINESSHOWN}, {CM_PICTUREFRAMES, HEM_GETPICTUREFRAMES},
+        {CM_SCREENFONTS, HEM_GETSCREENFONTS},          {CM_GRAYBACKGROUND, HEM_GETGRAYBACKGROUND},
+        {CM_PREVIEW, HEM_ISPREVIEW},                   {CM_HEADERFOOTER, HEM_GETHEADERFOOTER},
+    };
+    for (const auto& each : switches) {
+        const bool before = Ask(each.get) != 0;
+        Command(each.command);
+        EXPECT_NE(Ask(each.get) != 0, before) << each.command;
+        EXPECT_EQ(MenuChecked(each.command), !before) << each.command;
+        Command(each.command);
+        EXPECT_EQ(Ask(each.get) != 0, before) << each.command;
+    }
+    Command(CM_WINDOWNEW);
+    HWND second = Control();
+    Command(CM_GRAYBACKGROUND);
+    EXPECT_TRUE(SendMessageA(second, HEM_GETGRAYBACKGROUND, 0, 0));
+    Command(CM_WINDOWNEW);
+    Command(CM_PREVIEW);
+    EXPECT_TRUE(Ask(HEM_ISPREVIEW));
+    EXPECT_FALSE(IsWindowVisible(BlockOf(Editor.ActiveDocWindow)->Ruler)) << "no ruler in the preview";
+    SaveWindowShot(Editor.ActiveDocWindow, "editor_preview");
+    Command(CM_PREVIEW);
+    EXPECT_TRUE(IsWindowVisible(BlockOf(Editor.ActiveDocWindow)->Ruler));
+}
+
+TEST_F(Commands, TheUndoItemListsTheStepsAndUndoesThem)
+{
+    HMENU edit = GetSubMenu(GetMenu(Editor.Frame), 1);
+    SendMessageA(Editor.Frame, WM_INITMENUPOPUP, WPARAM(edit), MAKELPARAM(1, FALSE));
+    EXPECT_TRUE(GetMenuState(edit, 0, MF_BYPOSITION) & MF_GRAYED) << "nothing to undo";
+    Type("Wort");
+    SendMessageA(Editor.Frame, WM_INITMENUPOPUP, WPARAM(edit), MAKELPARAM(1, FALSE));
+    HMENU steps = GetSubMenu(edit, 0);
+    ASSERT_TRUE(steps);
+    char text[64] = "";
+    GetMenuStringA(steps, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Eingabe");
+    Command(GetMenuItemID(steps, 0));
+    EXPECT_NE(Text(), "Wort") << "the last step undone";
+    EXPECT_EQ(std::string("Wort").rfind(Text(), 0), 0u) << Text();
+}
+
 // Each dialog of the menu opens on its command, shows what it shows, and
 // changes nothing when cancelled.
 TEST_F(Commands, EveryDialogOpensFromItsCommand)
@@ -346,7 +397,7 @@ TEST_F(Commands, EveryDialogOpensFromItsCommand)
         {CM_FIND, HEDLG_SEARCH, "editor_find"},               {CM_REPLACE, HEDLG_REPLACE, "editor_replace"},
         {CM_DOCFORMAT, HEDLG_FORMATDOC, "editor_docformat"},  {CM_BACKCOLOR, HEDLG_BACKCOLOR, "editor_backcolor"},
         {CM_PARAGRAPH, HEDLG_PARAGRAPH, "editor_paragraph"},  {CM_INSERTTABLE, IDD_INSERTTABLE, "editor_table"},
-        {CM_ABOUT, IDD_ABOUT, "editor_about"},
+        {CM_ABOUT, IDD_ABOUT, "editor_about"},                {CM_INSERTPICTURE, HEDLG_PICTUREOPEN, "editor_picture"},
     };
     AnswerMessages(IDCANCEL); // the question before Open
     for (const auto& d : dialogs) {

@@ -100,8 +100,9 @@ protected:
             const std::string pdf = WaitForPdf(title);
             EXPECT_FALSE(pdf.empty());
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            if (!pdf.empty() && !Printed.empty())
+            if (!pdf.empty() && !Printed.empty()) {
                 EXPECT_EQ(Words(pdf), Printed.back() + " ") << "the last letter in the queue";
+            }
         }
         return Printed;
     }
