@@ -16,3 +16,15 @@ if(WIN32)
   target_compile_definitions(test_editor_letters PRIVATE KX_EDITOR_EXE="$<TARGET_FILE:kx_editor_exe>")
   add_dependencies(test_editor_letters kx_editor_exe)
 endif()
+
+# The database program with the real editor beside the test.
+if(WIN32)
+  kx_program_resources(kx_program_rc)
+  kx_test(test_editor_link GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/link_gui_test.cpp ${kx_program_rc}
+    LIBS kx_app kx_test_common)
+  target_include_directories(test_editor_link PRIVATE ${CMAKE_SOURCE_DIR}/resources ${CMAKE_SOURCE_DIR}/tests/app
+    ${CMAKE_SOURCE_DIR}/tests/exchange/replace)
+  add_custom_command(TARGET test_editor_link POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kx_editor_exe> $<TARGET_FILE_DIR:test_editor_link>/KLXEDIT.EXE)
+  add_dependencies(test_editor_link kx_editor_exe)
+endif()
