@@ -10,6 +10,9 @@
 #include "calc/dialogs/CalcMapDialog.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
 #include "exchange/replace/win32/ReplaceDialog.h"
+#include "exchange/search/win32/SearchActions.h"
+#include "exchange/search/win32/SearchDialog.h"
+#include "exchange/search/win32/SearchSeam.h"
 #include "framework/Application.h"
 #include "framework/ControlBar.h"
 #include "framework/DC.h"
@@ -127,6 +130,11 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(143, CmEditorMailMerge),
     KX_COMMAND(144, CmEditorFieldNames),
     KX_COMMAND(147, CmEditImage),
+    KX_COMMAND(24351, CmEditFind),
+    KX_COMMAND(145, CmSearchDialogHide),
+    KX_COMMAND(146, CmSearchDialogShow),
+    KX_COMMAND(139, CmExport),
+    KX_COMMAND(24337, CmFilePrint),
     // enablers
     KX_COMMAND_ENABLE(129, CeDataCommand),
     KX_COMMAND_ENABLE(126, CeCalc),
@@ -162,7 +170,12 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(142, CeEditorEditField),
     KX_COMMAND_ENABLE(143, CeDataCommand),
     KX_COMMAND_ENABLE(144, CeDataCommand),
-    KX_COMMAND_ENABLE(147, CeEditImage))
+    KX_COMMAND_ENABLE(147, CeEditImage),
+    KX_COMMAND_ENABLE(24351, CeEditFind),
+    KX_COMMAND_ENABLE(145, CeSearchDialogHide),
+    KX_COMMAND_ENABLE(146, CeSearchDialogShow),
+    KX_COMMAND_ENABLE(139, CeExport),
+    KX_COMMAND_ENABLE(24337, CeFilePrint))
 
 TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     : TWindowView(document, parent), TRecordViewCore(document.DataManager()), Document(document)
@@ -175,11 +188,14 @@ TKartolixSetView::TKartolixSetView(TKartolixDocument& document, TWindow* parent)
     Document.EnsureOpen();
 }
 
-// The field windows go before the manager that holds their fonts and brushes.
+// The search dialog and the field windows go before the manager that holds
+// their fonts and brushes.
 TKartolixSetView::~TKartolixSetView()
 {
     if (ReplaceDialog)
         ReplaceDialog->Destroy();
+    if (SearchDialog)
+        SearchDialog->Destroy();
     if (ProgramObjects().RecordText && ProgramObjects().ControlBar)
         ProgramObjects().RecordText->SetText("");
     Destroy();
@@ -202,6 +218,7 @@ void TKartolixSetView::SetupWindow()
     if (!ReportOpenStatus())
         return;
     SetFieldPropertiesDialog(RunFieldPropertiesDialog);
+    SetExchangeSeam(&SearchSeam());
     {
         TDocumentWait wait;
         FieldViews = std::make_unique<TKLXFieldViewManager>(this, &Data, this);
@@ -556,8 +573,7 @@ void TKartolixSetView::CmRecordList()
         CheckMenuItem(menu, 129, MF_BYCOMMAND | MF_UNCHECKED);
         return;
     }
-    if (!ListData)
-        ListData = std::make_unique<TKLXListWindowData>(Data, this);
+    GetListData();
     if (!ListInfo)
         ListInfo = std::make_unique<TListWindowInfo>(Data.Head.RecordList);
     const int rowHeight = ListInfo->RowHeight;
@@ -571,17 +587,26 @@ void TKartolixSetView::CmRecordList()
     FollowInLists(false);
 }
 
+TKLXListWindowData& TKartolixSetView::GetListData()
+{
+    if (!ListData)
+        ListData = std::make_unique<TKLXListWindowData>(Data, this);
+    return *ListData;
+}
+
 void TKartolixSetView::FollowInLists(bool recount)
 {
-    TListWindowManager* list = RecordList ? RecordList->GetManager() : nullptr;
-    if (!list)
-        return;
-    if (recount) {
-        list->UpdateLayout();
-        InvalidateRect(RecordList->GetHandle(), nullptr, TRUE);
+    for (TListWindow* window : {RecordList, SearchDialog ? SearchDialog->GetList() : nullptr}) {
+        TListWindowManager* list = window ? window->GetManager() : nullptr;
+        if (!list)
+            continue;
+        if (recount) {
+            list->UpdateLayout();
+            InvalidateRect(window->GetHandle(), nullptr, TRUE);
+        }
+        if (list->Current != CurrentRecord)
+            list->SetCurrentRecord(CurrentRecord, false);
     }
-    if (list->Current != CurrentRecord)
-        list->SetCurrentRecord(CurrentRecord, false);
 }
 
 // The pick names a row of the list as it was before the edited record was
@@ -681,4 +706,52 @@ void TKartolixSetView::CmEditReplace()
 {
     if (FieldViews)
         OpenReplaceDialog(*FieldViews);
+}
+
+// ---- the search dialog and its selection modes
+
+void TKartolixSetView::CmEditFind()
+{
+    if (FieldViews)
+        RunSearchDialog(this, *FieldViews, TSearchDialog::SearchMode);
+}
+
+void TKartolixSetView::ShowSearchDialog(bool show)
+{
+    if (SearchDialog)
+        ShowWindow(SearchDialog->GetHandle(), show ? SW_SHOW : SW_HIDE);
+}
+
+void TKartolixSetView::CeSearchDialogHide(TCommandEnabler& ce)
+{
+    ce.Enable(CanEditRecords() && SearchDialog && IsWindowVisible(SearchDialog->GetHandle()));
+}
+
+void TKartolixSetView::CeSearchDialogShow(TCommandEnabler& ce)
+{
+    ce.Enable(CanEditRecords() && SearchDialog && !IsWindowVisible(SearchDialog->GetHandle()));
+}
+
+void TKartolixSetView::CmExport()
+{
+    if (FieldViews)
+        RunSearchDialog(this, *FieldViews, TSearchDialog::ExportMode);
+}
+
+void TKartolixSetView::CeExport(TCommandEnabler& ce)
+{
+    ce.Enable(CanEditRecords() && CanSaveAs());
+}
+
+void TKartolixSetView::CmFilePrint()
+{
+    if (!FieldViews || !SaveRecord(CurrentRecord))
+        return;
+    RunSearchDialog(this, *FieldViews, TSearchDialog::PrintMode);
+    GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CeFilePrint(TCommandEnabler& ce)
+{
+    ce.Enable(CanEditRecords() && SearchActions().Print);
 }

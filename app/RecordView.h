@@ -24,6 +24,7 @@
 #include <memory>
 
 class TKartolixSetView;
+class TSearchDialog;
 
 // A window that is never seen, at the mask origin: the view's scroller
 // moves it with the field views, and it tells the manager where it went.
@@ -66,6 +67,11 @@ public:
     TSearchValues& GetSearchValues() { return SearchValues; }
     // The floating record list while it is shown, else null.
     TListWindow* GetRecordList() const { return RecordList; }
+    // The document's record list source, shared by the floating list and
+    // the search dialog's list.
+    TKLXListWindowData& GetListData();
+    // The modeless search dialog while it is open; it clears this itself.
+    TSearchDialog* SearchDialog = nullptr;
 
     void PaintGrid(TDC& dc);
     void PaintMaskBackground(TDC& dc);
@@ -144,6 +150,11 @@ protected:
     void CmEditorMailMerge() { RunEditor(EditorAction::MailMerge); }
     void CmEditorFieldNames() { RunEditor(EditorAction::FieldNames); }
     void CmEditImage();
+    void CmEditFind();
+    void CmSearchDialogHide() { ShowSearchDialog(false); }
+    void CmSearchDialogShow() { ShowSearchDialog(true); }
+    void CmExport();
+    void CmFilePrint();
 
     // ---- enablers
     void CeDataCommand(TCommandEnabler& ce) { ce.Enable(CanEditRecords()); }
@@ -168,6 +179,11 @@ protected:
     void CeEditorStart(TCommandEnabler& ce);
     void CeEditorEditField(TCommandEnabler& ce);
     void CeEditImage(TCommandEnabler& ce);
+    void CeEditFind(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !SearchDialog); }
+    void CeSearchDialogHide(TCommandEnabler& ce);
+    void CeSearchDialogShow(TCommandEnabler& ce);
+    void CeExport(TCommandEnabler& ce);
+    void CeFilePrint(TCommandEnabler& ce);
 
 private:
     // Reports an open that failed and closes; false then.
@@ -185,6 +201,7 @@ private:
     int FocusedFieldOfType(std::uint16_t type) const;
     void EditFieldInEditor(const string& editor);
     void HandToFormLetter(const string& editor, bool withRecords);
+    void ShowSearchDialog(bool show);
 
     std::unique_ptr<TKLXFieldViewManager> FieldViews;
     TKartolixDocument& Document;  // not owned

@@ -11,6 +11,7 @@
 // document holds beyond them is printed in the context at the start.
 // anon_MB is the process's memory that is not a mapped file, at the end
 // of the step (the peak resident size counts the mapped work copy too).
+#include "bench/calc/GeneratedRows.h"
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
 #include "storage/documents/DataManager.h"
@@ -33,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFields = 10;
 constexpr int kLookups = 1000;
 constexpr int kChanged = 10000;
 const char* const kTitles[kFields] = {"Name",  "Vorname", "Betrag", "Datum",  "Ort",
@@ -49,60 +49,12 @@ const char* const kCreateIndex = "CREATE INDEX t_key ON t (name, vorname, betrag
 // gigabytes).
 const fs::path& BenchDir()
 {
-    struct Dir {
-        fs::path path = fs::temp_directory_path() / "kx_bench_versus_sqlite";
-        Dir()
-        {
-            fs::create_directories(path);
-            setenv("TMPDIR", path.string().c_str(), 1);
-        }
-        ~Dir()
-        {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
+    static const TBenchDirectory dir("kx_bench_versus_sqlite");
     return dir.path;
 }
 
 std::string DocumentPath(std::int64_t n) { return (BenchDir() / ("Bench" + std::to_string(n) + ".KLX")).string(); }
 std::string DatabasePath(std::int64_t n) { return (BenchDir() / ("bench" + std::to_string(n) + ".db")).string(); }
-
-// Row i of the generated data: the name in random order, so that appending
-// inserts all over the index.
-struct Row {
-    std::string text[kFields];
-    double amount = 0;
-    int date = 0;  // yyyymmdd
-    int active = 0;
-};
-
-Row MakeRow(std::uint32_t i)
-{
-    static const char* const first[] = {"Anna", "Bernd", "Clara", "Dieter", "Eva", "Frank", "Gabi", "Hans"};
-    static const char* const towns[] = {"Berlin", "Hamburg", "Bremen", "Kiel", "Essen", "Bonn"};
-    Row r;
-    char text[40];
-    std::snprintf(text, sizeof text, "Name%010u", i * 2654435761u);
-    r.text[0] = text;
-    r.text[1] = first[i % 8];
-    r.amount = double(i % 100000) + double(i % 100) / 100.0;
-    std::snprintf(text, sizeof text, "%u.%02u", i % 100000, i % 100);
-    r.text[2] = text;
-    const int day = 1 + int(i % 28), month = 1 + int(i % 12), year = 1950 + int(i % 70);
-    r.date = year * 10000 + month * 100 + day;
-    std::snprintf(text, sizeof text, "%d.%d.%d", day, month, year);
-    r.text[3] = text;
-    r.text[4] = towns[i % 6];
-    r.active = int(i % 2);
-    r.text[5] = r.active ? "1" : "0";
-    for (int f = 6; f < kFields; ++f) {
-        std::snprintf(text, sizeof text, "Wert %u/%d", i, f);
-        r.text[f] = text;
-    }
-    return r;
-}
 
 // ---- SQLite
 

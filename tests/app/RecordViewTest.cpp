@@ -146,7 +146,7 @@ TEST_F(RecordView, ANewUsersWholeRoad)
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(RecordText(), "Satz Nr. 1 von 1") << "an empty document gets its first record";
     EXPECT_FALSE(Enabled(118)) << "the only record cannot be deleted";
-    EXPECT_FALSE(Enabled(24351)) << "the search is not built yet";
+    EXPECT_TRUE(Enabled(24351)) << "the search dialog opens";
 
     // Three records typed in: each insert stores the one before.
     TypeRecord("Zander", "3", "31.12.1999");
@@ -279,10 +279,10 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
                                                 "E&xtras", "&Fenster", "&Hilfe"}));
     // Answered now: the record and field commands, the calculations.
     for (UINT id : {117u, 101u, 109u, 126u, 127u, 107u, 134u, 135u, 24334u, 129u, 140u, 120u, 128u, 138u, 110u,
-                    122u, 123u})
+                    122u, 123u, 24351u, 24352u, 141u, 143u, 144u})
         EXPECT_TRUE(Enabled(id)) << id;
-    // Not built yet: greyed.
-    for (UINT id : {24351u, 24352u, 131u, 139u, 24337u, 141u, 148u})
+    // Not built yet: greyed (export and print until their actions are there).
+    for (UINT id : {131u, 139u, 24337u, 148u, 145u, 146u})
         EXPECT_FALSE(Enabled(id)) << id;
 
     // The mask moved: -20 to the left, a text without a number not at all.

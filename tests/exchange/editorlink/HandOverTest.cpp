@@ -3,6 +3,7 @@
 #include "tests/calc/CalcDocument.h"
 
 #include "exchange/editorlink/HandOver.h"
+#include "tests/exchange/mergefile/MergeBytes.h"
 #include "storage/utils/Host.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,7 @@ using namespace calc_document;
 
 namespace {
 
-struct Expected {
-    std::string bytes;
-    Expected& U16(unsigned v) { bytes += char(v & 0xFF); bytes += char(v >> 8); return *this; }
-    Expected& U32(std::uint32_t v) { U16(v & 0xFFFF); return U16(v >> 16); }
-    Expected& Str(const std::string& s) { U16(unsigned(s.size())); bytes += s; return *this; }
-    Expected& Entry(const std::string& s, unsigned number) { Str(s); return U16(number); }
-    Expected& Record(const std::vector<std::string>& values)
-    {
-        for (unsigned f = 0; f < values.size(); ++f)
-            Entry(values[f], f);
-        return *this;
-    }
-};
+using Expected = MergeBytes;
 
 const std::string LongColour(40000, 'c');
 

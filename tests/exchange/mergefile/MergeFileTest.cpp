@@ -1,5 +1,6 @@
 #include "exchange/mergefile/KLXMergeFile.h"
 #include "support/TempDir.h"
+#include "tests/exchange/mergefile/MergeBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-// The expected bytes, built item by item as the layout lists them.
-struct Expected {
-    std::string bytes;
-    Expected& U16(unsigned v) { bytes += char(v & 0xFF); bytes += char(v >> 8); return *this; }
-    Expected& U32(std::uint32_t v) { U16(v & 0xFFFF); return U16(v >> 16); }
-    Expected& Str(const std::string& s) { U16(unsigned(s.size())); bytes += s; return *this; }
-    Expected& Entry(const std::string& s, unsigned number) { Str(s); return U16(number); }
-};
+using Expected = MergeBytes;
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -130,6 +124,10 @@ TEST_F(MergeReader, ReadsWhatTheWriterSaved)
 TEST_F(MergeReader, MissingFileDoesNotOpen)
 {
     EXPECT_FALSE(reader.Open(dir.File("none.tmp").c_str()));
+    // Nor does a file that could not be written.
+    KLXMergeWriter w(Template, Fields, false);
+    EXPECT_FALSE(w.Save(dir.File("kein Verzeichnis/merge.tmp").c_str()));
+    EXPECT_FALSE(reader.Open(dir.File("kein Verzeichnis/merge.tmp").c_str()));
 }
 
 TEST_F(MergeReader, ShortFileStopsAsIfTheDataEnded)

@@ -199,6 +199,24 @@ TEST_F(EditorLink, ThePictureCommandNeedsAFileAndAnEditor)
     Pick(147);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "W\xE4hlen Sie zuerst einen Bildpfad aus!");
+
+    // Meier's picture, no bitmap editor set, then the stand-in as one.
+    Pick(116);
+    SetFocus(FieldWindow(Photo));
+    Pump();
+    ProgramSettings().BitmapEditor = "";
+    Pick(147);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "W\xE4hlen Sie zuerst einen Editor aus!");
+    ProgramSettings().BitmapEditor = Editor().c_str();
+    SetFocus(FieldWindow(Photo));
+    Pump();
+    Pick(147);
+    std::vector<std::string> words = Started();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0], Editor() + " meier.bmp");
+    EXPECT_EQ(words[1], "meier.bmp");
+    ProgramSettings().BitmapEditor = "";
 }
 
 } // namespace
