@@ -8,6 +8,7 @@
 #include "app/TabsDialog.h"
 #include "app/UserAbort.h"
 #include "calc/dialogs/CalcMapDialog.h"
+#include "exchange/recordprint/win32/KartolixPrintOut.h"
 #include "exchange/dialogs/win32/SelectFieldDialog.h"
 #include "exchange/replace/win32/ReplaceDialog.h"
 #include "exchange/search/win32/SearchActions.h"
@@ -130,6 +131,8 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND(143, CmEditorMailMerge),
     KX_COMMAND(144, CmEditorFieldNames),
     KX_COMMAND(147, CmEditImage),
+    KX_COMMAND(136, CmPrintDocumentField),
+    KX_COMMAND(137, CmPrintMask),
     KX_COMMAND(24351, CmEditFind),
     KX_COMMAND(145, CmSearchDialogHide),
     KX_COMMAND(146, CmSearchDialogShow),
@@ -171,6 +174,8 @@ KX_DEFINE_RESPONSE_TABLE(TKartolixSetView, TWindowView,
     KX_COMMAND_ENABLE(143, CeDataCommand),
     KX_COMMAND_ENABLE(144, CeDataCommand),
     KX_COMMAND_ENABLE(147, CeEditImage),
+    KX_COMMAND_ENABLE(136, CePrintDocumentField),
+    KX_COMMAND_ENABLE(137, CeDataCommand),
     KX_COMMAND_ENABLE(24351, CeEditFind),
     KX_COMMAND_ENABLE(145, CeSearchDialogHide),
     KX_COMMAND_ENABLE(146, CeSearchDialogShow),
@@ -693,6 +698,30 @@ void TKartolixSetView::CePrintImage(TCommandEnabler& ce)
 {
     const int field = FocusedUsedField();
     ce.Enable(CanEditRecords() && field >= 0 && FieldViews->GetFieldInfo(field).Type == FieldPicture);
+}
+
+// ---- the record print-out and the formatted Text-Dokument
+
+void TKartolixSetView::CmPrintMask()
+{
+    SaveRecord(CurrentRecord);
+    if (FieldViews)
+        PrintOneRecord(this, *FieldViews, CurrentRecord);
+    GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CmPrintDocumentField()
+{
+    SaveRecord(CurrentRecord);
+    if (FieldViews)
+        FieldViews->PrintDocumentField(FocusedUsedField());
+    GoToRecord(CurrentRecord, true, false);
+}
+
+void TKartolixSetView::CePrintDocumentField(TCommandEnabler& ce)
+{
+    const int field = FocusedUsedField();
+    ce.Enable(CanEditRecords() && field >= 0 && FieldViews->GetFieldInfo(field).Type == FieldTextDocument);
 }
 
 void TKartolixSetView::CmPrintScreen()

@@ -139,6 +139,8 @@ protected:
     void CmTabOrder();
     void CmPrintImage();
     void CmPrintScreen();
+    void CmPrintMask();
+    void CmPrintDocumentField();
     void CmCalcEdit();
     void CmListViewFields();
     void CmEditReplace();
@@ -179,6 +181,7 @@ protected:
     void CeEditorStart(TCommandEnabler& ce);
     void CeEditorEditField(TCommandEnabler& ce);
     void CeEditImage(TCommandEnabler& ce);
+    void CePrintDocumentField(TCommandEnabler& ce);
     void CeEditFind(TCommandEnabler& ce) { ce.Enable(CanEditRecords() && !SearchDialog); }
     void CeSearchDialogHide(TCommandEnabler& ce);
     void CeSearchDialogShow(TCommandEnabler& ce);

@@ -9,7 +9,7 @@ kx_library(kx_app
                 RecordView.cpp SearchValues.cpp SystemInfo.cpp Main.cpp
                 GeneralOptionsDialog.cpp MemoryOptionsDialog.cpp Slider.cpp RecordSortDialog.cpp TabsDialog.cpp
                 BackupOptions.cpp BackupDialog.cpp BmpPrintOut.cpp EditorLink.cpp
-  LIBS kx_exchange_search kx_exchange_print kx_exchange_dialogs kx_exchange_replace kx_exchange_editorlink kx_calc_dialogs kx_framework_ui kx_framework kx_storage_docview
+  LIBS kx_exchange_search kx_exchange_print kx_exchange_recordprint kx_exchange_dialogs kx_exchange_replace kx_exchange_editorlink kx_calc_dialogs kx_framework_ui kx_framework kx_storage_docview
     kx_views_fields kx_views_list kx_views_props kx_views_mask kx_calc_document kx_calc_engine kx_calc_base
     kx_storage_documents kx_storage_utils kx_image kx_image_base kx_highedit_control kx_support ${KX_WIN32_LIBS})
 

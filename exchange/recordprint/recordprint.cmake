@@ -10,4 +10,9 @@ kx_library(kx_exchange_recordprint
     ${_kx_xr}/MaskScale.cpp
     ${_kx_xr}/WordWrap.cpp
     ${_kx_xr}/PrintRecords.cpp
-  LIBS kx_storage_documents kx_storage_lists kx_storage_datafile kx_storage_text kx_storage_utils kx_support)
+  WIN32_SOURCES
+    ${_kx_xr}/win32/KartolixPrintOut.cpp
+    ${_kx_xr}/win32/MaskPage.cpp
+    ${_kx_xr}/win32/LabelPage.cpp
+    ${_kx_xr}/win32/TablePage.cpp
+  LIBS kx_app kx_exchange_print kx_views_fields kx_framework kx_image kx_storage_documents kx_storage_lists kx_storage_datafile kx_storage_text kx_storage_utils kx_support ${KX_WIN32_LIBS})

@@ -15,6 +15,6 @@ kx_library(kx_exchange_search
   LIBS kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_datafile
     kx_storage_lists kx_storage_text kx_storage_utils kx_support)
 if(WIN32)
-  target_link_libraries(kx_exchange_search PUBLIC kx_app kx_calc_dialogs kx_views_list kx_views_fields
+  target_link_libraries(kx_exchange_search PUBLIC kx_app kx_exchange_recordprint kx_calc_dialogs kx_views_list kx_views_fields
     kx_framework_ui kx_framework ${KX_WIN32_LIBS})
 endif()

@@ -52,88 +52,6 @@ std::string MakePictureDocument()
     return path;
 }
 
-struct Page {
-    int width = 0, height = 0;  // pixels at 72 dpi: points
-    std::vector<std::uint8_t> rgb;
-    // The box of the reddish pixels; empty when there are none.
-    RECT RedBox() const
-    {
-        RECT box{width, height, -1, -1};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = &rgb[(std::size_t(y) * width + x) * 3];
-                if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
-                    box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-            }
-        return box;
-    }
-};
-
-// The first page at 72 dpi, through pdftoppm's PPM.
-Page RenderFirstPage(const std::string& pdf)
-{
-    const std::string prefix = pdf + ".page";
-    Page page;
-    if (!RunUnixProgram("/usr/bin/pdftoppm -r 72 -f 1 -l 1 -singlefile \"" + pdf + "\" \"" + prefix + "\""))
-        return page;
-    // The Unix program may still be writing when its start returns.
-    std::string ppm;
-    int max = 0, consumed = 0;
-    for (int tries = 0; tries < 100; ++tries, Sleep(100)) {
-        ppm = ReadFileText(WindowsPath(prefix + ".ppm"));
-        if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &page.width, &page.height, &max, &consumed) == 3 &&
-            ppm.size() >= std::size_t(consumed) + 1 + std::size_t(page.width) * page.height * 3)
-            break;
-    }
-    DeleteFileA(WindowsPath(prefix + ".ppm").c_str());
-    if (ppm.size() < std::size_t(consumed) + 1 + std::size_t(page.width) * page.height * 3)
-        return Page{};
-    page.rgb.assign(ppm.begin() + consumed + 1, ppm.begin() + consumed + 1 + std::size_t(page.width) * page.height * 3);
-    return page;
-}
-
-// The "-list" lines of pdfimages, header lines left out, one blank between columns.
-std::vector<std::string> ImageList(const std::string& pdf)
-{
-    const std::string out = pdf + ".images";
-    RunUnixProgram("/bin/sh -c \"/usr/bin/pdfimages -list '" + pdf + "' > '" + out + ".part' && mv '" + out + ".part' '" +
-            out + "'\"");
-    std::string listed;
-    for (int tries = 0; tries < 100 && listed.empty(); ++tries, Sleep(100))
-        listed = ReadFileText(WindowsPath(out));
-    std::vector<std::string> lines;
-    std::stringstream text(listed);
-    DeleteFileA(WindowsPath(out).c_str());
-    std::string line;
-    for (int i = 0; std::getline(text, line); ++i) {
-        for (std::size_t at; (at = line.find("  ")) != std::string::npos;)
-            line.erase(at, 1);
-        if (i >= 2 && !line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
-
-// The PDF of the job whose page shows this title; other programs print to
-// the same queue with the same job name. Empty after a minute without it.
-std::string FindPdfWithTitle(const std::string& title, std::vector<Word>& words)
-{
-    for (int tries = 0; tries < 120; ++tries) {
-        for (const std::string& pdf : PdfsNamed("Kartolix")) {
-            Sleep(300);
-            words = ReadPdfWords(pdf, false);
-            for (const Word& word : words)
-                if (word.text == title)
-                    return pdf;
-        }
-        Sleep(500);
-    }
-    words.clear();
-    return {};
-}
-
 std::string TextOf(HWND window)
 {
     char text[256] = "";
@@ -141,21 +59,6 @@ std::string TextOf(HWND window)
     return text;
 }
 
-// The PDF's font may map "-" to the soft hyphen, which pdftotext gives as such.
-std::string Hyphens(std::string text)
-{
-    for (std::size_t at; (at = text.find("\xC2\xAD")) != std::string::npos;)
-        text.replace(at, 2, "-");
-    return text;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const std::string& text)
-{
-    for (const Word& word : words)
-        if (Hyphens(word.text) == text)
-            return &word;
-    return nullptr;
-}
 
 class PrintPicture : public DocumentApp {
 protected:
@@ -218,7 +121,7 @@ TEST_F(PrintPicture, TheFocusedPictureOnItsPage)
     std::vector<Word> words;
     const std::string pdf = FindPdfWithTitle(title, words);
     ASSERT_FALSE(pdf.empty()) << "no PDF with " << title << " in " << PdfDirectory();
-    const Page page = RenderFirstPage(pdf);
+    const Page page = RenderPage(pdf, 1);
     ASSERT_GT(page.width, 0);
     SaveShot("test_app_print_picture_page", page.width, page.height, page.rgb);
     const std::vector<std::string> images = ImageList(pdf);
@@ -239,7 +142,7 @@ TEST_F(PrintPicture, TheFocusedPictureOnItsPage)
     // The picture fills the width between the margins, aspect kept, centred.
     ASSERT_EQ(images.size(), 1u);
     EXPECT_NE(images[0].find(" 200 100 "), std::string::npos) << images[0];
-    const RECT red = page.RedBox();
+    const PageBox red = page.RedBox();
     EXPECT_NEAR(red.left, left, 3);
     EXPECT_NEAR(red.right, page.width - margin, 3);
     EXPECT_NEAR((red.top + red.bottom) / 2.0, page.height / 2.0, 3);
@@ -259,7 +162,7 @@ TEST_F(PrintPicture, TheScreenWithItsOwnPageSetup)
     std::vector<Word> words;
     const std::string pdf = FindPdfWithTitle(title, words);
     ASSERT_FALSE(pdf.empty()) << "no PDF with " << title;
-    const Page page = RenderFirstPage(pdf);
+    const Page page = RenderPage(pdf, 1);
     const std::vector<std::string> images = ImageList(pdf);
     DeleteFileA(WindowsPath(pdf).c_str());
     SaveShot("test_app_print_screen_page", page.width, page.height, page.rgb);

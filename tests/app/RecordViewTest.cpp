@@ -279,10 +279,10 @@ TEST_F(RecordView, TheViewsMenuJoinsTheMainMenu)
                                                 "E&xtras", "&Fenster", "&Hilfe"}));
     // Answered now: the record and field commands, the calculations.
     for (UINT id : {117u, 101u, 109u, 126u, 127u, 107u, 134u, 135u, 24334u, 129u, 140u, 120u, 128u, 138u, 110u,
-                    122u, 123u, 24351u, 24352u, 141u, 143u, 144u})
+                    122u, 123u, 24351u, 24352u, 141u, 143u, 144u, 24337u, 137u})
         EXPECT_TRUE(Enabled(id)) << id;
     // Not built yet: greyed (export and print until their actions are there).
-    for (UINT id : {131u, 139u, 24337u, 148u, 145u, 146u})
+    for (UINT id : {131u, 139u, 148u, 145u, 146u})
         EXPECT_FALSE(Enabled(id)) << id;
 
     // The mask moved: -20 to the left, a text without a number not at all.

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -152,4 +154,110 @@ std::vector<Word> ReadPdfWords(const std::string& pdf, bool remove)
 std::string UniqueTitle(const char* name)
 {
     return std::string(name) + std::to_string(GetCurrentProcessId()) + "x" + std::to_string(GetTickCount());
+}
+
+namespace {
+
+std::string WholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string Hyphens(std::string text)
+{
+    for (std::size_t at; (at = text.find("\xC2\xAD")) != std::string::npos;)
+        text.replace(at, 2, "-");
+    return text;
+}
+
+const Word* FindWord(const std::vector<Word>& words, const std::string& text, int page)
+{
+    for (const Word& word : words)
+        if ((page == 0 || word.page == page) && Hyphens(word.text) == text)
+            return &word;
+    return nullptr;
+}
+
+std::string FindPdfWithTitle(const std::string& title, std::vector<Word>& words)
+{
+    for (int tries = 0; tries < 120; ++tries) {
+        for (const std::string& pdf : PdfsNamed("Kartolix")) {
+            Sleep(300);
+            words = ReadPdfWords(pdf, false);
+            for (const Word& word : words)
+                if (word.text == title)
+                    return pdf;
+        }
+        Sleep(500);
+    }
+    words.clear();
+    return {};
+}
+
+PageBox Page::RedBox() const
+{
+    PageBox box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &rgb[(std::size_t(y) * width + x) * 3];
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+                box.left = std::min<long>(box.left, x), box.top = std::min<long>(box.top, y);
+                box.right = std::max<long>(box.right, x + 1), box.bottom = std::max<long>(box.bottom, y + 1);
+            }
+        }
+    return box;
+}
+
+Page RenderPage(const std::string& pdf, int number)
+{
+    const std::string prefix = pdf + ".page" + std::to_string(number);
+    const std::string pageArgument = std::to_string(number);
+    Page page;
+    if (!RunUnixProgram("/usr/bin/pdftoppm -r 72 -f " + pageArgument + " -l " + pageArgument + " -singlefile \"" +
+                        pdf + "\" \"" + prefix + "\""))
+        return page;
+    // The Unix program may still be writing when its start returns.
+    std::string ppm;
+    int max = 0, consumed = 0;
+    const auto complete = [&] {
+        return std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &page.width, &page.height, &max, &consumed) == 3 &&
+               ppm.size() >= std::size_t(consumed) + 1 + std::size_t(page.width) * page.height * 3;
+    };
+    for (int tries = 0; tries < 100; ++tries, Sleep(100)) {
+        ppm = WholeFile(WindowsPath(prefix + ".ppm"));
+        if (complete())
+            break;
+    }
+    DeleteFileA(WindowsPath(prefix + ".ppm").c_str());
+    if (!complete())
+        return Page{};
+    const auto from = ppm.begin() + consumed + 1;
+    page.rgb.assign(from, from + std::size_t(page.width) * page.height * 3);
+    return page;
+}
+
+std::vector<std::string> ImageList(const std::string& pdf)
+{
+    const std::string out = pdf + ".images";
+    RunUnixProgram("/bin/sh -c \"/usr/bin/pdfimages -list '" + pdf + "' > '" + out + ".part' && mv '" + out +
+                   ".part' '" + out + "'\"");
+    std::string listed;
+    for (int tries = 0; tries < 100 && listed.empty(); ++tries, Sleep(100))
+        listed = WholeFile(WindowsPath(out));
+    DeleteFileA(WindowsPath(out).c_str());
+    std::vector<std::string> lines;
+    std::stringstream text(listed);
+    std::string line;
+    for (int i = 0; std::getline(text, line); ++i) {
+        for (std::size_t at; (at = line.find("  ")) != std::string::npos;)
+            line.erase(at, 1);
+        if (i >= 2 && !line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }

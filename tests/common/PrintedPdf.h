@@ -28,3 +28,29 @@ std::vector<std::string> PdfsNamed(const std::string& title);
 std::vector<Word> ReadPdfWords(const std::string& pdf, bool remove = true);
 // A job title no other run uses.
 std::string UniqueTitle(const char* name);
+// The PDF of the job whose page shows this title, its words in words;
+// other programs print to the same queue with the same job name. Empty
+// after a minute without it.
+std::string FindPdfWithTitle(const std::string& title, std::vector<Word>& words);
+// The first word reading text, soft hyphens read as "-"; null when none.
+const Word* FindWord(const std::vector<Word>& words, const std::string& text, int page = 0);
+// The text with the soft hyphens the PDF's fonts may give read as "-".
+std::string Hyphens(std::string text);
+
+struct PageBox {
+    long left, top, right, bottom;
+};
+
+// A page of a PDF rendered at 72 dpi: one pixel per point.
+struct Page {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // The box of the reddish pixels; right and bottom below left and top
+    // when there are none.
+    PageBox RedBox() const;
+};
+// Page number (1-based) of the PDF through pdftoppm; empty when it fails.
+Page RenderPage(const std::string& pdf, int page);
+// The "-list" lines of pdfimages, header lines left out, one blank
+// between columns.
+std::vector<std::string> ImageList(const std::string& pdf);

@@ -160,6 +160,15 @@ void TBasePrintOut::WriteLine(const char* text, TFont* font, COLORREF color, std
     dc.RestoreObjects();
 }
 
+void StretchDibInto(TDC& dc, const TDib& dib, const TRect& into)
+{
+    if (!dib.IsOk())
+        return;
+    dc.SetStretchBltMode(COLORONCOLOR);
+    StretchDIBits(dc, into.left, into.top, into.Width(), into.Height(), 0, 0, dib.Width(), dib.Height(), dib.Bits(),
+                  reinterpret_cast<const BITMAPINFO*>(dib.Block().Data()), DIB_RGB_COLORS, SRCCOPY);
+}
+
 void TBasePrintOut::DrawDib(const TDib& dib, int srcLeft, int srcTop, int srcRight, int srcBottom, int dstLeft,
                             int dstTop, int dstRight, int dstBottom, bool stretch)
 {

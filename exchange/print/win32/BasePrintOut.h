@@ -16,6 +16,9 @@
 
 class TDib;
 
+// The whole picture stretched into the rectangle (colour on colour, copied).
+void StretchDibInto(TDC& dc, const TDib& dib, const TRect& into);
+
 class TBasePrintOutInfo {
 public:
     TBasePrintOutInfo();

@@ -1,9 +1,12 @@
 #include "exchange/search/win32/SearchActions.h"
 
+#include "exchange/recordprint/win32/KartolixPrintOut.h"
+#include "exchange/search/win32/SearchDialog.h"
+
 namespace {
 
 const TSearchActions Actions{
-    /* Print */ nullptr,
+    /* Print */ [](TSearchDialog& dialog) { PrintMarkedRecords(&dialog, dialog.GetOwner()); },
     /* ExportKlxFile */ nullptr,
     /* ExportDbase */ nullptr,
     /* ExportRtfTable */ nullptr,
