@@ -406,8 +406,9 @@ void BM_Reorganize(benchmark::State& state)
 
 const bool kContext = [] {
     benchmark::AddCustomContext("kartolix_beyond_settings",
-                                "a read-only mapped view of the data work copy (file cache, not counted); "
-                                "while reorganising, a second block of the record buffer's size");
+                                "mapped views of the data and index work copies (file cache, not counted); "
+                                "while reorganising, a second block of the record buffer's size and 4 bytes "
+                                "per 128 bytes of the old data file");
     return true;
 }();
 

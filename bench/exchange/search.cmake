@@ -1,3 +1,7 @@
+# Native only: Google Benchmark and SQLite are not built for MinGW here.
+if(WIN32)
+  return()
+endif()
 find_package(SQLite3 REQUIRED)
 kx_bench(bench_exchange_search SOURCES SearchBench.cpp
   LIBS kx_exchange_search kx_calc_document kx_calc_engine kx_calc_base kx_storage_documents kx_storage_datafile

@@ -3,8 +3,7 @@
 if(WIN32)
   set(_kx_datafile_platform)
 else()
-  set(_kx_datafile_platform ${CMAKE_CURRENT_LIST_DIR}/ListWindowColorsPosix.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MappedViewPosix.cpp)
+  set(_kx_datafile_platform ${CMAKE_CURRENT_LIST_DIR}/ListWindowColorsPosix.cpp)
 endif()
 kx_library(kx_storage_datafile
   SOURCES
@@ -13,10 +12,8 @@ kx_library(kx_storage_datafile
     ${CMAKE_CURRENT_LIST_DIR}/FieldData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListWindowInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReadWriteCache.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MappedView.cpp
     ${_kx_datafile_platform}
   WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/win32/ListWindowColorsWin32.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/win32/MappedViewWin32.cpp
   LIBS kx_support kx_storage_text kx_storage_utils kx_storage_index kx_calc_base kx_image_base kx_image
     ${KX_WIN32_LIBS})

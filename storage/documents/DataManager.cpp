@@ -67,7 +67,10 @@ bool SameStamp(const TTime& a, const TTime& b)
 
 } // namespace
 
-TKLXFileDataManager::TKLXFileDataManager(KLXDocumentOwner* owner) : owner_(owner) {}
+TKLXFileDataManager::TKLXFileDataManager(KLXDocumentOwner* owner) : owner_(owner)
+{
+    view_.SetAccess(TMappedView::ReadWrite);
+}
 
 TKLXFileDataManager::~TKLXFileDataManager()
 {

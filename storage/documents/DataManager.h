@@ -36,7 +36,7 @@
 #include "storage/datafile/DataFile.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/datafile/FieldData.h"
-#include "storage/datafile/MappedView.h"
+#include "storage/utils/MappedView.h"
 #include "storage/lists/KLXMapFile.h"
 #include "storage/datafile/ReadWriteCache.h"
 #include "storage/index/SortIndex.h"
@@ -233,11 +233,11 @@ private:
     // end.
     bool RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
                   std::int64_t& next);
-    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
                           std::int32_t& damaged);
     bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
                      KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch, TFile& to,
+    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, TReadWriteCache& batch, TFile& to,
                           KLXSortIndex& index, ReorganizeCounts& counts);
     bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
                      ReorganizeCounts& counts);
@@ -247,9 +247,9 @@ private:
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
-    // Records are read through a view of the data work copy. Invariant: it
-    // is dropped (Reset) before anything shortens, replaces, closes or
-    // deletes that file.
+    // Records are read, and their deleted flags set, through a view of the
+    // data work copy. Invariant: it is dropped (Reset) before anything
+    // shortens, replaces, closes or deletes that file.
     TMappedView view_;
     std::int32_t lastPosition_ = -2;  // the position ReadRecord read last
     string paths_[PathCount];

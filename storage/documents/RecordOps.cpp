@@ -32,6 +32,8 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 // Every stored value takes at least this much: two empty counted strings
 // and the picture flag. An emptied value fits any old one.
 constexpr std::int32_t EmptyValueSize = 5;
+// No record is shorter than the head of the previous version, 138 bytes.
+constexpr std::int64_t StartSlot = 128;
 
 } // namespace
 
@@ -183,9 +185,17 @@ bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
     return AppendRecordEx(position, normalise) != AppendResult::Failed;
 }
 
+// The flag is put in place through the view where it can: the record it
+// belongs to went through the file whole before.
 bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted)
 {
     // Only a record's own flag is ever written: the offset must start one.
+    if (std::uint8_t* mapped = view_.WritableAt(paths_[DataWorkPath], offset, KLXTagSize + 2)) {
+        if (!IsCurrentTag(mapped) && !IsPreviousTag(mapped))
+            return false;
+        PutU16(mapped + KLXTagSize, deleted);
+        return true;
+    }
     std::uint8_t read[KLXTagSize];
     const std::uint8_t* marker = view_.At(paths_[DataWorkPath], offset, KLXTagSize);
     data_->ClearError();
@@ -441,21 +451,24 @@ bool TKLXFileDataManager::RecordAt(std::int64_t at, std::int64_t end, KLXRecordH
     return next > at && next <= end;
 }
 
-// The starts of the live records between start and end, in file order,
-// and how many records carry a deleted flag other than 0 and 1 (damaged);
+// The live records between start and end by where they start: slot k holds
+// the record starting in the StartSlot bytes from start + k x StartSlot, or
+// -1. No two records share a slot, as none is shorter than its head. Also
+// how many records carry a deleted flag other than 0 and 1 (damaged);
 // false when a record there cannot be read (the copy in file order then
-// meets it) or the list cannot be held.
-bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& starts,
+// meets it) or the slots cannot be held.
+bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
                                            std::int32_t& damaged)
 {
     try {
+        slots.assign(std::size_t((end - start) / StartSlot + 1), -1);
         for (std::int64_t at = start, next = 0; at < end; at = next) {
             KLXRecordHead head;
             const std::uint8_t* bytes = nullptr;
             if (!RecordAt(at, end, head, bytes, next))
                 return false;
             if (head.Deleted == 0)
-                starts.push_back(std::int32_t(at));
+                slots[std::size_t((at - start) / StartSlot)] = std::int32_t(at);
             damaged += head.Deleted > 1 ? 1 : 0;
         }
     } catch (const std::bad_alloc&) {
@@ -488,20 +501,22 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
     return true;
 }
 
-// The live records at starts (from LiveRecordStarts), those the old index
-// reaches first, in its order: the new index then grows at its end, which
-// touches few of its nodes. Then the others, in file order. Only starts the
-// file itself gives count, each once; the first element that cannot be
-// read ends the index's part.
-bool TKLXFileDataManager::CopyInIndexOrder(const std::vector<std::int32_t>& starts, TReadWriteCache& batch,
-                                           TFile& to, KLXSortIndex& index, ReorganizeCounts& counts)
+// The live records in slots (from LiveRecordStarts, for the records from
+// start on), those the old index reaches first, in its order: the new
+// index then grows at its end, which touches few of its nodes. Then the
+// others, in file order. Only starts the file itself gives count, each
+// once (its slot is emptied); the first element that cannot be read ends
+// the index's part.
+bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start,
+                                           TReadWriteCache& batch, TFile& to, KLXSortIndex& index,
+                                           ReorganizeCounts& counts)
 {
-    std::vector<bool> carried(starts.size(), false);
-    const auto carry = [&](std::size_t k) {
+    const auto carry = [&](std::int32_t& slot) {
         KLXRecordHead head;
         const std::uint8_t* bytes = nullptr;
-        carried[k] = true;
-        return !HeadAt(starts[k], head, bytes) || CarryRecord(head, bytes, batch, to, index, counts);
+        const std::int64_t at = slot;
+        slot = -1;
+        return !HeadAt(at, head, bytes) || CarryRecord(head, bytes, batch, to, index, counts);
     };
     TProgressSteps progress;
     const std::int32_t count = index_->Count();
@@ -509,14 +524,14 @@ bool TKLXFileDataManager::CopyInIndexOrder(const std::vector<std::int32_t>& star
         KLXSortStruct element;
         if (!index_->Read(position, element))
             break;
-        const auto found = std::lower_bound(starts.begin(), starts.end(), element.filePos);
-        const std::size_t k = std::size_t(found - starts.begin());
-        if (found != starts.end() && *found == element.filePos && !carried[k] && !carry(k))
+        const std::int64_t k = (std::int64_t(element.filePos) - start) / StartSlot;
+        if (element.filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == element.filePos &&
+            !carry(slots[std::size_t(k)]))
             return false;
         progress.Show(position, count);
     }
-    for (std::size_t k = 0; k < starts.size(); ++k)
-        if (!carried[k] && !carry(k))
+    for (std::int32_t& slot : slots)
+        if (slot >= 0 && !carry(slot))
             return false;
     return true;
 }
@@ -535,11 +550,11 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
     if (!to.Seek(0, TFile::End))
         return false;
     batch.BeginWrite(&to);
-    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> slots;
     std::int32_t damaged = 0;
-    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, starts, damaged)) {
+    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
         counts.damaged += damaged;
-        return CopyInIndexOrder(starts, batch, to, index, counts) && batch.EndWrite() && !to.Error();
+        return CopyInIndexOrder(slots, start, batch, to, index, counts) && batch.EndWrite() && !to.Error();
     }
     TProgressSteps progress;
     for (std::int64_t at = start, next = 0; at < end; at = next) {

@@ -75,6 +75,8 @@ bool BT_CACHE::Open(const char* path, std::int16_t mode)
         IndexDiagnostic("STATUS_ERR", "indexfile already open");
         return false;
     }
+    // Nodes change in place through the view, unless the file is read only.
+    view_.SetAccess(mode == 3 ? TMappedView::ReadOnly : TMappedView::ReadWrite);
     headerChanged_ = false;
     headerNodeSize_ = nodeSize_;
     freeHead_ = userValue1_ = userValue2_ = 0;
@@ -125,6 +127,7 @@ bool BT_CACHE::Open(const char* path, std::int16_t mode)
 
 void BT_CACHE::FailOpen()
 {
+    view_.Reset();
     file_.Close();
     nodeCount_ = 0;
 }
@@ -135,6 +138,7 @@ bool BT_CACHE::Close()
         return true;
     bool flushed = Flush();
     bool trimmed = Trim(-1);
+    view_.Reset();
     file_.Close();
     nodeCount_ = 0;
     return flushed && trimmed;
@@ -349,7 +353,7 @@ bool BT_CACHE::WriteBack(BtNode* b)
         b->changed_ = false;
         return true;
     }
-    if (!WriteNode(b->number_, b->data_))
+    if (!WriteChanges(b->number_, b->data_))
         return false;
     b->changed_ = false;
     return true;
@@ -495,7 +499,8 @@ void BT_CACHE::BucketRemove(BtNode* b)
     b->bucketNext_ = nullptr;
 }
 
-// ---- the file: every node one block at 14 + (n - 1) x node size
+// ---- the file: every node one block at 14 + (n - 1) x node size, read
+// through the view where it can
 
 bool BT_CACHE::SeekTo(std::int64_t position)
 {
@@ -507,9 +512,20 @@ bool BT_CACHE::SeekTo(std::int64_t position)
     return false;
 }
 
+std::int64_t BT_CACHE::NodeOffset(std::int32_t n) const
+{
+    return kHeaderSize + std::int64_t(n - 1) * nodeSize_;
+}
+
 bool BT_CACHE::ReadNode(std::int32_t n, std::uint8_t* data)
 {
-    if (!SeekTo(kHeaderSize + std::int64_t(n - 1) * nodeSize_))
+    const std::int64_t at = NodeOffset(n);
+    if (const std::uint8_t* mapped = view_.At(file_.Path(), at, nodeSize_)) {
+        ++stats_.nodeReads;
+        std::memcpy(data, mapped, std::size_t(nodeSize_));
+        return true;
+    }
+    if (!SeekTo(at))
         return false;
     errno = 0;
     ++stats_.nodeReads;
@@ -521,16 +537,58 @@ bool BT_CACHE::ReadNode(std::int32_t n, std::uint8_t* data)
     return true;
 }
 
-bool BT_CACHE::WriteNode(std::int32_t n, const std::uint8_t* data)
+bool BT_CACHE::WriteBytes(std::int64_t at, const std::uint8_t* data, std::size_t count)
 {
-    if (!SeekTo(kHeaderSize + std::int64_t(n - 1) * nodeSize_))
+    if (!SeekTo(at))
         return false;
     errno = 0;
-    ++stats_.nodeWrites;
-    if (file_.Write(data, std::size_t(nodeSize_)) != std::size_t(nodeSize_)) {
+    if (file_.Write(data, count) != count) {
         IndexDiagnostic("WRITE_ERR", "fwrite failed, " + SysError(errno));
         file_.ClearError();
         return false;
+    }
+    return true;
+}
+
+bool BT_CACHE::WriteNode(std::int32_t n, const std::uint8_t* data)
+{
+    ++stats_.nodeWrites;
+    return WriteBytes(NodeOffset(n), data, std::size_t(nodeSize_));
+}
+
+// Most changes touch a few bytes of a node (a count on the path of an
+// insertion, the elements after the new one): only the blocks that differ
+// from what the file holds, as the view shows it, are written, runs less
+// than kSpanGap apart as one; in place through the view where it takes
+// writes. The file ends up as a whole write leaves it.
+bool BT_CACHE::WriteChanges(std::int32_t n, const std::uint8_t* data)
+{
+    constexpr int kBlock = 256;
+    constexpr int kSpanGap = 2048;
+    const std::int64_t at = NodeOffset(n);
+    const string& path = file_.Path();
+    std::uint8_t* writable = view_.WritableAt(path, at, nodeSize_);
+    const std::uint8_t* held = writable ? writable : view_.At(path, at, nodeSize_);
+    if (!held)
+        return WriteNode(n, data);
+    ++stats_.nodeWrites;
+    const int size = nodeSize_;
+    const auto next = [size](int i) { return std::min(i + kBlock, size); };
+    const auto differs = [&](int i) { return std::memcmp(data + i, held + i, std::size_t(next(i) - i)) != 0; };
+    for (int i = 0; i < size;) {
+        if (!differs(i)) {
+            i = next(i);
+            continue;
+        }
+        const int start = i;
+        int end = i = next(i);
+        for (; i < size && i - end < kSpanGap; i = next(i))
+            if (differs(i))
+                end = next(i);
+        if (writable)
+            std::memcpy(writable + start, data + start, std::size_t(end - start));
+        else if (!WriteBytes(at + start, data + start, std::size_t(end - start)))
+            return false;
     }
     return true;
 }

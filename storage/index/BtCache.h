@@ -32,8 +32,16 @@
 //     that was read or handed out since the open and not freed since (the
 //     root is read by every operation): a list that loops or runs into the
 //     tree fails the allocation instead of handing out a node in use.
+//  8. Nodes are read through a mapped view of the file where it holds them
+//     (the file's own reads otherwise); the view is dropped before the file
+//     is opened anew, which may cut it, and before it is closed. A changed
+//     node leaving the cache writes only the parts that differ from the
+//     file's bytes, in place through the view unless the file is open read
+//     only: only nodes the file holds, which were all written through the
+//     file when it grew, change there. New nodes go through the file.
 #pragma once
 
+#include "storage/utils/MappedView.h"
 #include "support/TFile.h"
 
 #include <cstdint>
@@ -125,8 +133,11 @@ private:
     void BucketInsert(BtNode* b);
     void BucketRemove(BtNode* b);
 
+    std::int64_t NodeOffset(std::int32_t n) const;
     bool ReadNode(std::int32_t n, std::uint8_t* data);
+    bool WriteBytes(std::int64_t at, const std::uint8_t* data, std::size_t count);
     bool WriteNode(std::int32_t n, const std::uint8_t* data);
+    bool WriteChanges(std::int32_t n, const std::uint8_t* data);
     bool ReadHeader();
     bool WriteHeader();
     bool SeekTo(std::int64_t position);
@@ -137,6 +148,7 @@ private:
     std::int64_t bytesInUse_ = 0;
     std::int16_t growth_;
     TFile file_;
+    TMappedView view_;
     std::int32_t nodeCount_ = 0;     // whole nodes in the file
 
     bool headerChanged_ = false;

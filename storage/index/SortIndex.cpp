@@ -255,6 +255,7 @@ bool SortIndex::Open(const char* path, std::int16_t mode)
         return BT_CACHE::Open(path, mode);  // refused and reported; the open tree stays as it is
     damaged_ = false;
     depth_ = 0;
+    cursor_ = {};
     root_ = count_ = 0;
     if (!BT_CACHE::Open(path, mode))
         return false;
@@ -270,6 +271,7 @@ bool SortIndex::Close()
     if (!IsOpen())
         return true;
     ReleasePath();
+    cursor_ = {};
     SetUserValues(root_, count_);
     return BT_CACHE::Close();
 }
@@ -485,12 +487,35 @@ bool SortIndex::Locate(std::int32_t p)
     return false;
 }
 
+bool SortIndex::LocateNear(std::int32_t p)
+{
+    const LeafCursor c = cursor_;
+    if (c.node != 0 && p >= c.first && p - c.first < c.count) {
+        BtNode* leaf = GetTreeNode(c.node, c.count, c.isRoot);
+        if (!leaf)
+            return false;
+        if (IsLeaf(leaf->Data()))
+            return Push(leaf, p - c.first);
+        ReleaseNode(leaf, false);
+        ReportDamage();
+        return false;
+    }
+    cursor_ = {};
+    if (!Locate(p))
+        return false;
+    const PathEntry& top = path_[depth_ - 1];
+    if (IsLeaf(top.node->Data()))
+        cursor_ = {top.node->Number(), p - top.index, ElementCount(top.node->Data()), depth_ == 1};
+    return true;
+}
+
 // ---- operations
 
 bool SortIndex::Insert(const KLXSortStruct& element, std::int32_t& position)
 {
     if (!IsOpen() || damaged_)
         return false;
+    cursor_ = {};
     const KLXSortStruct e = Terminated(element);
     std::int32_t at = 0;
     if (root_ != 0) {
@@ -525,7 +550,7 @@ bool SortIndex::Read(std::int32_t position, KLXSortStruct& element)
 {
     if (!IsOpen() || position < 0 || position >= count_)
         return false;
-    if (!Locate(position))
+    if (!LocateNear(position))
         return Fail();
     const PathEntry& top = path_[depth_ - 1];
     element = KLXSortStruct::Load(Element(top.node->Data(), top.index));
@@ -536,7 +561,7 @@ bool SortIndex::Replace(std::int32_t position, const KLXSortStruct& element)
 {
     if (!IsOpen() || position < 0 || position >= count_)
         return false;
-    if (!Locate(position))
+    if (!LocateNear(position))
         return Fail();
     const PathEntry& top = path_[depth_ - 1];
     element.Store(Element(top.node->Data(), top.index));
@@ -552,6 +577,7 @@ bool SortIndex::Remove(std::int32_t position, KLXSortStruct* removed)
         position = count_ - 1;
     if (position < 0 || position >= count_)
         return false;
+    cursor_ = {};
     if (!Locate(position))
         return Fail();
     if (removed) {

@@ -169,6 +169,8 @@ private:
     Outcome Search(const KLXSortStruct& e, SearchMode mode);
     std::int32_t PathPosition() const;
     bool Locate(std::int32_t position);
+    // As Locate, through the leaf of the last one when position is there.
+    bool LocateNear(std::int32_t position);
     bool InsertAtPath(const KLXSortStruct& element);
     void SplitNode(BtNode* node, int i, BtNode* right);
     bool NewRoot();
@@ -182,6 +184,17 @@ private:
     bool damaged_ = false;
     PathEntry path_[kMaxPath] = {};
     int depth_ = 0;
+    // The leaf LocateNear reached last: its elements are those at positions
+    // first .. first + count - 1 until an insertion or removal (which clear
+    // it), so that reading position after position goes down the tree once
+    // per leaf.
+    struct LeafCursor {
+        std::int32_t node = 0;  // 0: none
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+        bool isRoot = false;
+    };
+    LeafCursor cursor_;
 
     // Work areas of an insertion: the element going up, the child entry
     // that goes with it, and a node's content with the new element in place.

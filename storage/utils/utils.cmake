@@ -8,6 +8,7 @@ else()
   set(_kx_utils_platform
     ${_kx_utils}/FileUtilsPosix.cpp
     ${_kx_utils}/InfoStructPosix.cpp
+    ${_kx_utils}/MappedViewPosix.cpp
     ${_kx_utils}/ResString.cpp)
 endif()
 kx_library(kx_storage_utils
@@ -16,6 +17,7 @@ kx_library(kx_storage_utils
     ${_kx_utils}/FileUtils.cpp
     ${_kx_utils}/Host.cpp
     ${_kx_utils}/InfoStruct.cpp
+    ${_kx_utils}/MappedView.cpp
     ${_kx_utils}/PackedDate.cpp
     ${_kx_utils}/RecentFiles.cpp
     ${_kx_utils}/ResStringTable.cpp
@@ -24,6 +26,7 @@ kx_library(kx_storage_utils
     ${_kx_utils}/win32/FileUtilsWin32.cpp
     ${_kx_utils}/win32/HelpButton.cpp
     ${_kx_utils}/win32/InfoStructWin32.cpp
+    ${_kx_utils}/win32/MappedViewWin32.cpp
     ${_kx_utils}/win32/RecentFilesWin32.cpp
     ${_kx_utils}/win32/ResStringWin32.cpp
     ${_kx_utils}/win32/WindowUtils.cpp

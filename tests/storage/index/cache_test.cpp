@@ -454,6 +454,54 @@ TEST_F(IndexCache, FailedWritesKeepTheChange)
     EXPECT_FALSE(cache.IsOpen());
 }
 
+// A changed node leaving the cache writes only where it differs from the
+// file: the file must still end up exactly as a whole write leaves it,
+// with the nodes around it untouched.
+struct ChangeCase {
+    const char* name;
+    std::vector<int> changed;  // offsets in the node
+};
+
+class IndexCacheChanges : public IndexFileTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(IndexCacheChanges, ReachTheFileAsAWholeWriteWould)
+{
+    constexpr std::int16_t kBig = 6000;
+    BT_CACHE cache(kBig, 100000, 8);
+    ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 2));
+    std::int32_t n = 0;
+    BtNode* node = cache.NewNode(n);
+    ASSERT_NE(node, nullptr);
+    for (int i = 0; i < kBig; ++i)
+        node->Data()[i] = std::uint8_t(i * 7);
+    ASSERT_TRUE(cache.ReleaseNode(node, true));
+    ASSERT_TRUE(cache.Close());
+
+    ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 0));
+    ASSERT_TRUE(cache.SetBudget(0));  // written as it is released
+    Bytes expected = ReadBytes(Path("a.kli"));
+    const std::size_t at = std::size_t(kHeader) + std::size_t(n - 1) * kBig;
+    node = cache.GetNode(n);
+    ASSERT_NE(node, nullptr);
+    for (int offset : GetParam().changed) {
+        node->Data()[offset] ^= 0xFF;
+        expected[at + std::size_t(offset)] ^= 0xFF;
+    }
+    ASSERT_TRUE(cache.ReleaseNode(node, true));
+    EXPECT_EQ(ReadBytes(Path("a.kli")), expected);
+    node = cache.GetNode(n);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(std::equal(node->Data(), node->Data() + kBig, expected.begin() + std::ptrdiff_t(at)));
+    ASSERT_TRUE(cache.ReleaseNode(node, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, IndexCacheChanges,
+    ::testing::Values(ChangeCase{"Nothing", {}}, ChangeCase{"FirstByte", {0}}, ChangeCase{"LastByte", {5999}},
+                      ChangeCase{"TwoInOneBlock", {300, 301}}, ChangeCase{"CloseTogether", {100, 900, 1700}},
+                      ChangeCase{"FarApart", {10, 3000, 5990}}, ChangeCase{"BlockEdges", {255, 256, 511, 5888}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IndexCache, TrimEvictsLeastRecentlyReleasedFirst)
 {
     BT_CACHE cache(kSize, 100000, 8);

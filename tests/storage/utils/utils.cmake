@@ -9,7 +9,8 @@ set(_kx_utils_tests
   ${CMAKE_CURRENT_LIST_DIR}/host_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lookup_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recent_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/strings_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/strings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view_test.cpp)
 if(WIN32)
   list(APPEND _kx_utils_tests ${CMAKE_CURRENT_LIST_DIR}/strings_win32_test.cpp)
 endif()

@@ -1,4 +1,4 @@
-#include "storage/datafile/MappedView.h"
+#include "storage/utils/MappedView.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,17 +15,25 @@ std::int64_t Capacity(std::int64_t length) { return length + length / 4 + (std::
 
 bool TMappedView::Map(const char* path)
 {
-    const int fd = open(path, O_RDONLY);
+    // A file that cannot be written is still read through the view.
+    bool writable = access_ == ReadWrite;
+    int fd = writable ? open(path, O_RDWR) : -1;
+    if (fd < 0) {
+        writable = false;
+        fd = open(path, O_RDONLY);
+    }
     if (fd < 0)
         return false;
     struct stat info {};
     void* mapped = MAP_FAILED;
+    const int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
     if (fstat(fd, &info) == 0 && info.st_size > 0)
-        mapped = mmap(nullptr, std::size_t(Capacity(info.st_size)), PROT_READ, MAP_SHARED, fd, 0);
+        mapped = mmap(nullptr, std::size_t(Capacity(info.st_size)), protection, MAP_SHARED, fd, 0);
     close(fd);
     if (mapped == MAP_FAILED)
         return false;
-    data_ = static_cast<const std::uint8_t*>(mapped);
+    data_ = static_cast<std::uint8_t*>(mapped);
+    writable_ = writable;
     length_ = info.st_size;
     capacity_ = Capacity(info.st_size);
     return true;
@@ -40,4 +48,4 @@ bool TMappedView::Follow(const char* path)
     return true;
 }
 
-void TMappedView::Unmap() { munmap(const_cast<std::uint8_t*>(data_), std::size_t(capacity_)); }
+void TMappedView::Unmap() { munmap(data_, std::size_t(capacity_)); }

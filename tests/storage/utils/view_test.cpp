@@ -2,7 +2,7 @@
 // file as it grows and gives nothing past its end.
 #include "support/TempDir.h"
 
-#include "storage/datafile/MappedView.h"
+#include "storage/utils/MappedView.h"
 #include "support/TFile.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,30 @@ TEST(MappedView, GivesWhatTheFileHoldsAndFollowsItAsItGrows)
     view.Reset();
     EXPECT_EQ(view.Length(), 0);
     EXPECT_EQ(Bytes(view.At(path, 10, 6), 6), "abcdef");
+}
+
+TEST(MappedView, AWritableViewChangesTheFileAReadOnlyOneCannot)
+{
+    TempDir dir;
+    const string path = dir.Write("w.bin", "0123456789").c_str();
+    TMappedView view;
+    EXPECT_NE(view.At(path, 0, 4), nullptr);
+    EXPECT_EQ(view.WritableAt(path, 0, 4), nullptr);
+    view.SetAccess(TMappedView::ReadWrite);
+    std::uint8_t* p = view.WritableAt(path, 3, 2);
+    ASSERT_NE(p, nullptr);
+    std::memcpy(p, "xy", 2);
+    EXPECT_EQ(view.WritableAt(path, 9, 2), nullptr);  // past the end
+    EXPECT_EQ(dir.Read("w.bin"), "012xy56789");
+    {
+        TFile file(path.c_str(), TFile::ReadWrite);
+        ASSERT_TRUE(file.Seek(0, TFile::End));
+        ASSERT_EQ(file.Write("ab", 2), 2u);
+    }
+    p = view.WritableAt(path, 10, 2);  // the grown part is held too
+    ASSERT_NE(p, nullptr);
+    p[1] = 'B';
+    EXPECT_EQ(dir.Read("w.bin"), "012xy56789aB");
 }
 
 TEST(MappedView, AnotherFileOrNoFileGivesItsOwnBytesOrNothing)

@@ -1,4 +1,4 @@
-#include "storage/datafile/MappedView.h"
+#include "storage/utils/MappedView.h"
 
 const std::uint8_t* TMappedView::At(const string& path, std::int64_t offset, std::int64_t count)
 {
@@ -16,11 +16,24 @@ const std::uint8_t* TMappedView::At(const string& path, std::int64_t offset, std
     return held();
 }
 
+std::uint8_t* TMappedView::WritableAt(const string& path, std::int64_t offset, std::int64_t count)
+{
+    const std::uint8_t* bytes = At(path, offset, count);
+    return bytes && writable_ ? data_ + offset : nullptr;
+}
+
+void TMappedView::SetAccess(Access access)
+{
+    Reset();
+    access_ = access;
+}
+
 void TMappedView::Reset()
 {
     if (data_)
         Unmap();
     data_ = nullptr;
+    writable_ = false;
     length_ = 0;
     capacity_ = 0;
     path_ = string();
