@@ -1,4 +1,5 @@
 # make run    installs what is missing, builds, starts KARTOLIX.EXE under Wine
+# make run-editor  the same for the editor KLXEDIT.EXE
 # make test   installs what is missing, builds both trees, runs every test
 # make bench  runs the benchmarks (optimised native tree; the window ones under Wine)
 # make fuzz   runs every fuzz target for FUZZ_SECONDS (clang, libFuzzer)
@@ -10,7 +11,7 @@ WIN32        := build/win32
 BENCH        := build/bench
 FUZZ         := build/fuzz
 
-.PHONY: deps native win32 test run bench fuzz clean
+.PHONY: deps native win32 test run run-editor bench fuzz clean
 
 deps:
 	@tools/setup-deps.sh
@@ -38,6 +39,10 @@ test: native win32
 run: win32
 	tools/wine-prefix.sh
 	tools/run-program.sh $(WIN32)/app/KARTOLIX.EXE
+
+run-editor: win32
+	tools/wine-prefix.sh
+	tools/run-program.sh $(WIN32)/editor/KLXEDIT.EXE
 
 bench: deps $(WIN32)/build.ninja
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BENCH=ON

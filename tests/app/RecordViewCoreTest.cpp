@@ -82,7 +82,7 @@ std::vector<Person> Numbered(int count)
     return people;
 }
 
-class RecordViewCoreTest : public ::testing::Test {
+class RecordViewCoreTest : public ::testing::Test, protected ScratchDocument {
 protected:
     void Open(const std::vector<Person>& people = SamplePeople())
     {
@@ -118,12 +118,6 @@ protected:
         list.CurrentIndex = std::int16_t(list.Insert(std::move(entry)));
     }
 
-    Scratch scratch;
-    RecordingHost host;
-    ScopedHost useHost{host};
-    std::string path = scratch.Path("Leute.KLX");
-    TPlainDocumentOwner owner{path.c_str()};
-    TKLXFileDataManager manager{&owner};
     TypedRecordView view{manager};
 };
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "storage/documents/DataManager.h"
+#include "storage/utils/Host.h"
 #include "tests/common/ScratchDirectory.h"
 
 #include <cstdint>
@@ -30,6 +31,18 @@ namespace calc_document {
 namespace fs = std::filesystem;
 
 using Scratch = kx_test::ScratchDirectory;
+
+// A test's document "Leute.KLX" in a scratch folder of its own, with a host
+// that records the messages instead of showing them; made and opened by the
+// test.
+struct ScratchDocument {
+    Scratch scratch;
+    RecordingHost host;
+    ScopedHost useHost{host};
+    std::string path = scratch.Path("Leute.KLX");
+    TPlainDocumentOwner owner{path.c_str()};
+    TKLXFileDataManager manager{&owner};
+};
 
 struct Person {
     std::string name, letter, active, amount, photo, born, colour;

@@ -385,6 +385,12 @@ LRESULT HandleMessage(THighEditControl& control, UINT msg, WPARAM wp, LPARAM lp)
     case WM_ENABLE:
         EnableWindow(control.Editor, BOOL(wp));
         return 0;
+    // The clipboard commands of a program's Edit menu reach the text.
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+        return SendMessageA(control.Editor, msg, wp, lp);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         return PassClickToEditor(control, msg, wp, lp);

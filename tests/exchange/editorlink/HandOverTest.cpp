@@ -30,7 +30,7 @@ std::vector<Person> People()
     };
 }
 
-class HandOverTest : public ::testing::Test {
+class HandOverTest : public ::testing::Test, protected ScratchDocument {
 protected:
     void SetUp() override
     {
@@ -49,12 +49,6 @@ protected:
 
     const std::string Template = "C:\\BRIEFE\\SERIE.HED";
     const char* const Titles[7] = {"Name", "Brief", "Aktiv", "Betrag", "Foto", "Geboren", "Farbe"};
-    Scratch scratch;
-    RecordingHost host;
-    ScopedHost useHost{host};
-    std::string path = scratch.Path("Leute.KLX");
-    TPlainDocumentOwner owner{path.c_str()};
-    TKLXFileDataManager manager{&owner};
 };
 
 TEST_F(HandOverTest, FieldNamesOnly)

@@ -43,7 +43,7 @@ private:
     bool view_;
 };
 
-class ReplaceRunTest : public ::testing::Test {
+class ReplaceRunTest : public ::testing::Test, protected ScratchDocument {
 protected:
     void SetUp() override
     {
@@ -81,12 +81,6 @@ protected:
         return values;
     }
 
-    Scratch scratch;
-    RecordingHost host;
-    ScopedHost useHost{host};
-    std::string path = scratch.Path("Leute.KLX");
-    TPlainDocumentOwner owner{path.c_str()};
-    TKLXFileDataManager manager{&owner};
 };
 
 // Index order (by Name): Albers, Huber, Meier, Zander.

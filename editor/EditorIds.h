@@ -1,0 +1,157 @@
+// Resource ids, command ids and window ids of the editor KLXEDIT, shared by
+// its resource script and its code.
+#pragma once
+
+// Resources.
+#define IDM_NODOCUMENT 1 // menu while no document window is open
+#define IDM_DOCUMENT 2   // menu while one is
+#define IDI_FRAME 3
+#define IDI_DOCUMENT 4
+#define IDA_EDITOR 5
+
+// Window ids.
+#define ID_MDICLIENT 3232
+#define ID_STATUSBAR 3237
+#define ID_CONTROL 3232
+#define ID_TABBAR 3238
+#define ID_RULER 3239
+#define ID_ICONBAR 3240
+
+// File.
+#define CM_FILENEW 1001
+#define CM_FILEOPEN 1002
+#define CM_FILEINSERT 1003
+#define CM_FILESAVE 1004
+#define CM_FILESAVEAS 1005
+#define CM_FILEINFO 1006
+#define CM_FILEPRINT 1007
+#define CM_PRINTERSETUP 1008
+#define CM_EXIT 1009
+#define CM_UNDOFIRST 1500 // + the undo entry
+// Edit.
+#define CM_EDITCUT 2001
+#define CM_EDITCOPY 2002
+#define CM_EDITPASTE 2003
+#define CM_EDITCLEAR 2004
+#define CM_EDITSELECTALL 2005
+// Font.
+#define CM_NORMAL 3001
+#define CM_BOLD 3002
+#define CM_UNDERLINE 3003
+#define CM_ITALIC 3004
+#define CM_STRIKEOUT 3005
+#define CM_SUBSCRIPT 3006
+#define CM_SUPERSCRIPT 3007
+#define CM_ALIGNLEFT 3008
+#define CM_ALIGNRIGHT 3009
+#define CM_ALIGNCENTER 3010
+#define CM_ALIGNJUSTIFY 3011
+#define CM_SPACING1 3012
+#define CM_SPACING15 3013
+#define CM_SPACING2 3014
+#define CM_TEXTCOLOR 3015
+#define CM_FONT 3016
+#define CM_SCREENFONTS 3017
+// Search.
+#define CM_FIND 4001
+#define CM_REPLACE 4002
+#define CM_FINDNEXT 4003
+// Options.
+#define CM_DOCFORMAT 5001
+#define CM_BACKCOLOR 5002
+#define CM_GRAYBACKGROUND 5003
+#define CM_WORDWRAP 5004
+#define CM_SHOWLINEBREAKS 5005
+#define CM_SHOWTABS 5006
+#define CM_SHOWSPACES 5007
+#define CM_SHOWFIELDS 5008
+#define CM_SHOWFUNCTIONS 5009
+#define CM_SHOWHIDDENFIELDS 5010
+#define CM_SHOWHIDDENLINES 5011
+#define CM_UNITCM 5012
+#define CM_UNITINCH 5013
+#define CM_SAVEDEFAULTS 5014
+#define CM_PARAGRAPH 5015
+#define CM_PICTUREFRAMES 5016
+// Extras.
+#define CM_FIELDS 6001
+#define CM_REFORMAT 6002
+#define CM_PAGEBREAK 6003
+#define CM_PAGINATE 6004
+#define CM_FIELDTEST 6005
+#define CM_INSERTPICTURE 6006
+#define CM_INSERTTABLE 6007
+#define CM_INSERTTABLEROW 6008
+#define CM_DELETETABLEROW 6009
+// Window.
+#define CM_PREVIEW 7000
+#define CM_HEADERFOOTER 7001
+#define CM_WINDOWNEW 7002
+#define CM_TILE 7003
+#define CM_CASCADE 7004
+#define CM_CLOSEALL 7005
+#define CM_ARRANGEICONS 7006
+// Help.
+#define CM_HELPINDEX 8000
+#define CM_ABOUT 8001
+
+// The editor's own dialogs and their controls.
+#define IDD_ABOUT 100
+#define IDC_VERSION 101
+#define IDD_FIELDSETTINGS 200
+#define IDC_FS_EDITABLE 201
+#define IDC_FS_VISIBLE 202
+#define IDC_FS_REMOVELINE 203
+#define IDC_FS_FIXEDWIDTH 204
+#define IDC_FS_LEFT 205
+#define IDC_FS_RIGHT 206
+#define IDC_FS_MULTILINE 207
+#define IDD_FIELDS 300
+#define IDC_FI_VISIBLE 301
+#define IDC_FI_EDITABLE 302
+#define IDC_FI_REMOVELINE 303
+#define IDC_FI_FIXEDWIDTH 304
+#define IDC_FI_LEFT 305
+#define IDC_FI_RIGHT 306
+#define IDC_FI_LIST 307
+#define IDC_FI_INSERT 308
+#define IDD_PRINTPROGRESS 600
+#define IDD_PICTURESETTINGS 700
+#define IDC_PS_ORIGINAL 701
+#define IDC_PS_FIT 702
+#define IDC_PS_PROPORTIONAL 703
+#define IDD_INSERTTABLE 800
+#define IDC_IT_COLUMNS 801
+#define IDC_IT_ROWS 802
+
+// Strings.
+#define IDS_CAPTION 1
+#define IDS_OUTOFMEMORY 2
+#define IDS_LOWMEMORY 3
+#define IDS_WRITEERROR 4
+#define IDS_READERROR 5
+#define IDS_INITFAILED 6
+#define IDS_NOSELECTION 7
+#define IDS_SWAPOPENERROR 8
+#define IDS_SWAPCLOSEERROR 9
+#define IDS_NOTHEDFILE 10
+#define IDS_SWAPDISKFULL 11
+#define IDS_UNTITLED 12
+#define IDS_NOTFOUND 13
+#define IDS_BADSEARCH 14
+#define IDS_SAVECHANGES 15
+#define IDS_WRONGVERSION 16
+#define IDS_NOTRTFFILE 17
+#define IDS_FONTERROR 18
+#define IDS_NOPRINTER 19
+#define IDS_FILEINUSE 21
+#define IDS_OVERWRITE 22
+#define IDS_LOWRESOURCES 23
+#define IDS_ROW 27
+#define IDS_COLUMN 28
+#define IDS_PAGE 29
+#define IDS_UNDO 30
+#define IDS_UNDOKINDFIRST 31 // kinds 0 to 5 from here on
+#define IDS_UNDOPASTE 38     // kind 6
+#define IDS_UNDOCLEAR 37     // kind 7
+#define IDS_TABLEERROR 39
