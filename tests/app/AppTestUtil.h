@@ -34,6 +34,15 @@ inline void Pump()
     }
 }
 
+// The first document's record view, null when there is none.
+inline TKartolixSetView* FirstRecordView(const klx31App& app)
+{
+    const auto& documents = app.GetDocumentManager().GetDocuments();
+    if (documents.empty() || documents[0]->GetViews().empty())
+        return nullptr;
+    return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
+}
+
 // Pumps for the given time, so that timers fire.
 inline void PumpFor(DWORD milliseconds)
 {
@@ -140,13 +149,7 @@ protected:
     HWND Main() const { return frame->GetHandle(); }
     void Command(UINT id) { SendMessageA(Main(), WM_COMMAND, id, 0); }
     // The first document's record view, null when there is none.
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
+    TKartolixSetView* View() const { return FirstRecordView(*app); }
     bool Enabled(UINT id)
     {
         TCommandEnabler enabler(id);

@@ -21,6 +21,16 @@ void PressKey(WORD vk, WORD modifier)
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void SendMouse(POINT screen, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG(screen.x * 65536 / GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = LONG(screen.y * 65536 / GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
 void DispatchWaitingMessages()
 {
     MSG msg;

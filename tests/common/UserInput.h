@@ -8,6 +8,10 @@
 // around it when it is not 0.
 void PressKey(WORD vk, WORD modifier = 0);
 
+// Sends a mouse event (MOUSEEVENTF_ flags) at a screen point, given to the
+// system in the absolute coordinates its input queue takes.
+void SendMouse(POINT screen, DWORD flags);
+
 // Dispatches every message waiting for this thread.
 void DispatchWaitingMessages();
 

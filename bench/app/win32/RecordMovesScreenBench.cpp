@@ -134,14 +134,6 @@ bool MakeDocument(const std::string& path)
     return manager.Save();
 }
 
-TKartolixSetView* RecordView(TBenchApp& app)
-{
-    const auto& documents = app.GetDocumentManager().GetDocuments();
-    if (documents.empty() || documents[0]->GetViews().empty())
-        return nullptr;
-    return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-}
-
 int RunBenchmarks(TBenchApp& app, TKartolixSetView& view)
 {
     SetFocus(GetDlgItem(view.GetHandle(), FieldViewIdBase));
@@ -187,7 +179,7 @@ int main()
         if (main) {
             SetForegroundWindow(main);
             PumpFor(300);
-            if (TKartolixSetView* view = RecordView(app))
+            if (TKartolixSetView* view = FirstRecordView(app))
                 result = RunBenchmarks(app, *view);
             else
                 std::printf("the document did not open in a record view\n");

@@ -69,14 +69,6 @@ bool MakeDocument(const std::string& path, const std::string& title)
     return data.Save();
 }
 
-TKartolixSetView* RecordView(klx31App& app)
-{
-    const auto& documents = app.GetDocumentManager().GetDocuments();
-    if (documents.empty() || documents[0]->GetViews().empty())
-        return nullptr;
-    return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-}
-
 int RunBenchmark(TKartolixSetView& view, const std::string& title)
 {
     TPrinter* printer = ProgramPrinter();
@@ -128,7 +120,7 @@ int main()
         HWND main = app.Status == 0 && app.GetMainWindow() ? app.GetMainWindow()->GetHandle() : nullptr;
         if (main) {
             PumpFor(300);
-            if (TKartolixSetView* view = RecordView(app))
+            if (TKartolixSetView* view = FirstRecordView(app))
                 result = RunBenchmark(*view, title);
             else
                 std::printf("the document did not open in a record view\n");

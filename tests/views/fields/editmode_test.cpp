@@ -3,6 +3,7 @@
 // and the manager's work on the mask: new, duplicated and deleted fields,
 // moving the whole mask.
 #include "MaskFixture.h"
+#include "common/UserInput.h"
 
 #include <atomic>
 #include <thread>
@@ -40,12 +41,7 @@ protected:
     }
     static void Send(POINT screen, DWORD flags)
     {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = LONG(screen.x * 65536 / GetSystemMetrics(SM_CXSCREEN)) + 1;
-        input.mi.dy = LONG(screen.y * 65536 / GetSystemMetrics(SM_CYSCREEN)) + 1;
-        input.mi.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
+        SendMouse(screen, flags);
         Sleep(60);
     }
     RECT ScreenRect(int slot)

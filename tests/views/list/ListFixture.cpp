@@ -82,12 +82,7 @@ void ListWindowTest::MouseTo(TPoint client)
     POINT screen{client.x, client.y};
     ClientToScreen(List->GetHandle(), &screen);
     SetCursorPos(screen.x, screen.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = LONG(screen.x * 65536 / GetSystemMetrics(SM_CXSCREEN)) + 1;
-    input.mi.dy = LONG(screen.y * 65536 / GetSystemMetrics(SM_CYSCREEN)) + 1;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
+    SendMouse(screen, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
     Pump(InputPause);
 }
 

@@ -67,13 +67,6 @@ int AnswerCommonDialog(HWND dialog)
 
 class FloatingList : public RunningApp {
 protected:
-    TKartolixSetView* View() const
-    {
-        const auto& documents = app->GetDocumentManager().GetDocuments();
-        if (documents.empty() || documents[0]->GetViews().empty())
-            return nullptr;
-        return dynamic_cast<TKartolixSetView*>(documents[0]->GetViews()[0]);
-    }
     TListWindow* List() const { return View()->GetRecordList(); }
     bool Checked() const
     {
