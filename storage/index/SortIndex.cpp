@@ -306,9 +306,11 @@ bool SortIndex::CheckNode(BtNode* node, std::int32_t expectedCount, bool isRoot)
                      : child.node < 1 || child.node > NodeCount() || child.count < 0)
                 return false;
         }
+        // Only where needed: the node may be the file's own bytes.
         for (int i = 0; i < c; ++i)
             for (int k = 0; k < KLXSortStruct::kKeys; ++k)
-                Element(d, i)[k * KLXSortStruct::kKeySize + KLXSortStruct::kKeySize - 1] = 0;
+                if (std::uint8_t& end = Element(d, i)[k * KLXSortStruct::kKeySize + KLXSortStruct::kKeySize - 1])
+                    end = 0;
         node->checked = true;
     }
     return SubtreeCount(d) == expectedCount;
