@@ -115,7 +115,13 @@ int CompareKey(const KLXSortStruct& e, int k, const char* other)
         long double y = ParseDecimal(text);
         order = x < y ? -1 : x > y ? 1 : 0;
     } else {
-        order = CollateCompare(a, b);
+        // Every byte collates on its own (no byte's weights depend on its
+        // neighbours), so a common start decides nothing on any level.
+        const std::size_t n = std::min(a.size(), b.size());
+        std::size_t same = 0;
+        while (same < n && a[same] == b[same])
+            ++same;
+        order = CollateCompare(a.substr(same), b.substr(same));
     }
     return e.ascending[k] ? order : -order;
 }
