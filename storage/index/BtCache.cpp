@@ -82,7 +82,7 @@ bool BT_CACHE::Open(const char* path, std::int16_t mode)
     headerChanged_ = false;
     headerNodeSize_ = nodeSize_;
     freeHead_ = userValue1_ = userValue2_ = 0;
-    nodeCount_ = 0;
+    nodeCount_ = viewNodes_ = 0;
     nodeFlags_.clear();
 
     bool created = false;
@@ -189,6 +189,12 @@ BtNode* BT_CACHE::GetNode(std::int32_t n)
 // no mapped node is held.
 BtNode* BT_CACHE::GetMapped(std::int32_t n)
 {
+    // Between operations, once after the file grew, the view is brought up
+    // to the whole file (where it cannot follow, that maps it anew).
+    if (heldMapped_ == 0 && nodeCount_ > viewNodes_) {
+        viewNodes_ = nodeCount_;
+        view_.WritableAt(file_.Path(), NodeOffset(nodeCount_), nodeSize_);
+    }
     const std::int64_t at = NodeOffset(n);
     std::uint8_t* data = view_.HeldWritableAt(at, nodeSize_);
     if (!data && heldMapped_ == 0)

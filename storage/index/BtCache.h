@@ -184,6 +184,7 @@ private:
     std::vector<std::uint8_t> nodeFlags_;  // by node number
     std::vector<BtNode*> spareMapped_;     // handles for mapped nodes, not in use
     int heldMapped_ = 0;
+    std::int32_t viewNodes_ = 0;           // nodes in the file when the view last caught up
     BtCacheStats stats_;
 };
 
