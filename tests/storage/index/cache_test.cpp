@@ -48,6 +48,13 @@ protected:
         return n;
     }
     Bytes File() { return ReadBytes(Path("a.kli")); }
+    // A closed file of one growth: node 8 in use, 1..7 free.
+    void MakeFileOfEightNodes()
+    {
+        BT_CACHE cache(kSize, 100000, 8);
+        Create(cache);
+        New(cache);
+    }
 };
 
 TEST_F(IndexCache, CreatingWritesTheHeaderAlone)
@@ -434,11 +441,7 @@ TEST_F(IndexCache, ChangedCopyStillCachedIsWrittenOnClose)
 // the file at once and takes no buffer; a read-only file gives copies.
 TEST_F(IndexCache, NodesInTheFileAreTheFilesBytes)
 {
-    {
-        BT_CACHE cache(kSize, 100000, 8);
-        Create(cache);
-        New(cache);
-    }
+    MakeFileOfEightNodes();
     BT_CACHE cache(kSize, 100000, 8);
     ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 0));
     BtNode* node = cache.GetNode(2);
@@ -465,11 +468,7 @@ TEST_F(IndexCache, NodesInTheFileAreTheFilesBytes)
 // (flush); the end-of-operation check gives unreturned nodes back.
 TEST_F(IndexCache, FailedWritesKeepTheChange)
 {
-    {
-        BT_CACHE cache(kSize, 100000, 8);
-        Create(cache);
-        New(cache);
-    }
+    MakeFileOfEightNodes();
     BT_CACHE cache(kSize, 0, 8);
     ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 3));
     BtNode* node = cache.GetNode(6);
