@@ -175,6 +175,8 @@ std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool wr
     if (cache.Compile(statement))
         std::abort();
     std::int64_t hits = 0;
+    if (writeBack)
+        m.BeginUpdates();
     for (std::int32_t i = 0; i < m.RecordCount(); ++i) {
         cache.Position = i;
         if (!cache.LoadRecord())
@@ -188,6 +190,8 @@ std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool wr
             std::abort();
         cache.ClearCache();
     }
+    if (writeBack && !m.EndUpdates())
+        std::abort();
     return hits;
 }
 

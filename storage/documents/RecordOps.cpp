@@ -72,6 +72,10 @@ bool TKLXFileDataManager::ElementAt(std::int32_t position, KLXSortStruct& elemen
 
 bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset)
 {
+    // A record of the batch is read as it went out; an offset may be one
+    // of a version the batch replaces.
+    if (byOffset || IsPending(positionOrOffset))
+        SettleUpdates();
     if (byOffset) {
         offset = positionOrOffset;
         return positionOrOffset >= 0;
@@ -102,9 +106,23 @@ bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::i
     std::memcpy(head, KLXTag, KLXTagSize);
     bool ok = buffer.Write(head, RecordHeadSize) == std::int32_t(RecordHeadSize);
     std::int32_t table[KLXFieldCount + 1];
-    for (int i = 0; ok && i < KLXFieldCount; ++i) {
-        table[i] = std::int32_t(buffer.Offset() - valueStart);
+    // Most values are empty: a run of them goes out as one piece of zeros.
+    static constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
+    for (int i = 0; ok && i < KLXFieldCount;) {
+        const std::int32_t at = std::int32_t(buffer.Offset() - valueStart);
+        int run = 0;
+        while (i + run < KLXFieldCount && Values[i + run].IsEmpty()) {
+            table[i + run] = at + run * EmptyValueSize;
+            ++run;
+        }
+        if (run > 0) {
+            ok = buffer.Write(Empties, run * EmptyValueSize) == run * EmptyValueSize;
+            i += run;
+            continue;
+        }
+        table[i] = at;
         ok = Values[i].WriteValue(buffer, Head.Layouts[i]);
+        ++i;
     }
     const std::int64_t end = buffer.Offset();
     if (!ok || end < valueStart || end > INT32_MAX)
@@ -166,6 +184,7 @@ TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32
 {
     if (!data_ || !index_)
         return AppendResult::Failed;
+    SettleUpdates();
     if (normalise) {
         for (int i = 0; i < KLXFieldCount; ++i) {
             string unused;
@@ -208,6 +227,7 @@ bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted
 
 bool TKLXFileDataManager::DeleteRecord(std::int32_t position)
 {
+    SettleUpdates();
     KLXSortStruct element;
     if (!ElementAt(position, element) || !MarkDeleted(element.filePos, 1))
         return false;
@@ -219,6 +239,12 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
 {
     KLXSortStruct element;
     std::int64_t offset = 0;
+    if (updates_) {
+        // A second update of a record in the batch starts from the first.
+        if (IsPending(position))
+            SettleUpdates();
+        return !updatesFailed_ && ElementAt(position, element) && QueueUpdate(position, element.filePos);
+    }
     if (!ElementAt(position, element) || !WriteRecordAtEnd(*data_, offset))
         return false;
     const std::int32_t old = element.filePos;
@@ -231,6 +257,97 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
         return true;
     MarkDeleted(old, 0);
     CutFile(*data_, offset);
+    return false;
+}
+
+// ---- the batch of updates
+
+void TKLXFileDataManager::BeginUpdates()
+{
+    if (updates_)
+        return;
+    updates_ = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
+    updates_->SetWriteBehind(RecordBuffer.WriteBehind());
+    updatesFailed_ = false;
+}
+
+bool TKLXFileDataManager::EndUpdates()
+{
+    SettleUpdates();
+    const bool ok = !updatesFailed_;
+    updates_.reset();
+    updatesFailed_ = false;
+    return ok;
+}
+
+bool TKLXFileDataManager::IsPending(std::int32_t position) const
+{
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [position](const PendingUpdate& update) { return update.position == position; });
+}
+
+void TKLXFileDataManager::SettleUpdates()
+{
+    if (!pending_.empty())
+        FlushUpdates();
+}
+
+// The new version goes into the batch's block; a write is under way there
+// exactly while the batch holds updates. A record that cannot be put there
+// takes the whole batch back with it.
+bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old)
+{
+    if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
+        return false;
+    if (pending_.empty()) {
+        data_->ClearError();
+        if (data_->SeekTo(0, TFile::End) < 0)
+            return false;
+        updates_->BeginWrite(data_.get());
+    }
+    const std::int64_t offset = updates_->Offset();
+    if (offset >= 0 && PutRecord(*updates_, *data_, offset) && !updates_->Failed() && !data_->Error()) {
+        pending_.push_back({position, old, std::int32_t(offset)});
+        // A record that outgrew the block went to the file itself: nothing
+        // is gained by waiting.
+        return !updates_->PassThrough() || FlushUpdates();
+    }
+    CutFile(*data_, pending_.empty() ? offset : pending_.front().offset);
+    pending_.clear();
+    updatesFailed_ = true;
+    return false;
+}
+
+// As UpdateRecord does for one record once its new version went through.
+bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
+{
+    KLXSortStruct element;
+    if (!ElementAt(update.position, element) || element.filePos != update.old || !MarkDeleted(update.old, 1))
+        return false;
+    element.filePos = update.offset;
+    if (index_->Replace(update.position, element))
+        return true;
+    MarkDeleted(update.old, 0);
+    return false;
+}
+
+// The block goes out; then each update is completed in order. From the
+// first that cannot be, the file is cut back: that one and those after it
+// keep their old versions.
+bool TKLXFileDataManager::FlushUpdates()
+{
+    std::vector<PendingUpdate> batch;
+    batch.swap(pending_);
+    if (batch.empty())
+        return true;
+    std::size_t done = 0;
+    if (updates_->EndWrite() && !data_->Error())
+        while (done < batch.size() && CompleteUpdate(batch[done]))
+            ++done;
+    if (done == batch.size())
+        return true;
+    CutFile(*data_, batch[done].offset);
+    updatesFailed_ = true;
     return false;
 }
 
@@ -372,6 +489,7 @@ bool TKLXFileDataManager::GetFieldTextLengths(std::int32_t positionOrOffset, boo
 
 bool TKLXFileDataManager::SetSelected(std::int32_t position, std::uint16_t mark)
 {
+    SettleUpdates();
     KLXSortStruct element;
     if (!index_ || position < 0 || !index_->Read(position, element) ||
         element.selected == std::uint8_t(mark))
@@ -400,6 +518,7 @@ bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
 {
     if (field < 0 || field >= KLXFieldCount || !data_)
         return false;
+    SettleUpdates();
     Values[field].Clear();
     const KLXFieldInfoStruct& layout = Head.Layouts[field];
     const KLXFieldData empty;
@@ -588,6 +707,7 @@ bool TKLXFileDataManager::Reorganize()
 {
     if (!data_ || !index_)
         return false;
+    SettleUpdates();
     TDocumentWait wait;
     const std::int64_t end = data_->Length();
     string dataPath, indexPath;
