@@ -260,15 +260,24 @@ private:
                   std::int64_t& next);
     bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
                           std::int32_t& damaged);
-    bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
-                     KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, TReadWriteCache& batch, TFile& to,
-                          KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
-                     ReorganizeCounts& counts);
-    // Appends the current values to the new file through batch, a write
-    // under way there, and inserts their element into its index.
-    bool AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index);
+    // The new data file and index of a reorganisation: the records go to
+    // file through batch, a write under way there; their elements into
+    // index by Insert, or in key order into its bulk build (inOrder).
+    struct NewFiles {
+        TReadWriteCache& batch;
+        TFile& file;
+        KLXSortIndex& index;
+        bool inOrder;
+    };
+    bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to, ReorganizeCounts& counts);
+    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
+                          ReorganizeCounts& counts);
+    bool CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to, ReorganizeCounts& counts);
+    bool CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to, ReorganizeCounts& counts);
+    bool CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
+                     std::int64_t end, ReorganizeCounts& counts);
+    // Appends the current values to the new files.
+    bool AppendToBatch(NewFiles& to);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;

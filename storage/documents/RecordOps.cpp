@@ -599,8 +599,8 @@ bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end,
 // Carries the live record just read across to the new file; one whose
 // values cannot be read is counted as damaged and stays behind. False when
 // the new file could not take it.
-bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch,
-                                      TFile& to, KLXSortIndex& index, ReorganizeCounts& counts)
+bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to,
+                                      ReorganizeCounts& counts)
 {
     if (!ReadValues(*data_, head, bytes, Values)) {
         ++counts.damaged;
@@ -614,7 +614,7 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
     for (int i = 0; i < KLXFieldCount; ++i)
         if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
             Values[i].Clear();
-    if (!AppendToBatch(batch, to, index))
+    if (!AppendToBatch(to))
         return false;
     ++counts.carried;
     return true;
@@ -626,8 +626,7 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
 // others, in file order. Only starts the file itself gives count, each
 // once (its slot is emptied); the first element that cannot be read ends
 // the index's part.
-bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start,
-                                           TReadWriteCache& batch, TFile& to, KLXSortIndex& index,
+bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
                                            ReorganizeCounts& counts)
 {
     const auto carry = [&](std::int32_t& slot) {
@@ -635,7 +634,7 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
         const std::uint8_t* bytes = nullptr;
         const std::int64_t at = slot;
         slot = -1;
-        return !HeadAt(at, head, bytes) || CarryRecord(head, bytes, batch, to, index, counts);
+        return !HeadAt(at, head, bytes) || CarryRecord(head, bytes, to, counts);
     };
     TProgressSteps progress;
     const std::int32_t count = index_->Count();
@@ -655,26 +654,9 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
     return true;
 }
 
-// The new file is no one's until Reorganize takes it over whole, so its
-// records go out in blocks of many: through a second block of the record
-// buffer's size, emptied whenever it is half full. Which records go across
-// is decided by the file alone; where the old index can be trusted, they go
-// in its order (CopyInIndexOrder).
-bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
-                                      ReorganizeCounts& counts)
+bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to,
+                                          ReorganizeCounts& counts)
 {
-    TReadWriteCache batch(Head.Header.BufferSize);
-    batch.SetWriteBehind(RecordBuffer.WriteBehind());
-    to.ClearError();
-    if (!to.Seek(0, TFile::End))
-        return false;
-    batch.BeginWrite(&to);
-    std::vector<std::int32_t> slots;
-    std::int32_t damaged = 0;
-    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
-        counts.damaged += damaged;
-        return CopyInIndexOrder(slots, start, batch, to, index, counts) && batch.EndWrite() && !to.Error();
-    }
     TProgressSteps progress;
     for (std::int64_t at = start, next = 0; at < end; at = next) {
         KLXRecordHead head;
@@ -685,22 +667,78 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
         // the record is damaged and stays behind.
         if (head.Deleted > 1)
             ++counts.damaged;
-        else if (head.Deleted == 0 && !CarryRecord(head, bytes, batch, to, index, counts))
+        else if (head.Deleted == 0 && !CarryRecord(head, bytes, to, counts))
             return false;
         progress.Show(next - start, end - start);
     }
-    return batch.EndWrite() && !to.Error();
+    return true;
 }
 
-bool TKLXFileDataManager::AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index)
+// One pass over the old records into the new files, which hold only their
+// header part. Where the old index can be trusted, the records go in its
+// order (CopyInIndexOrder) and, when bulk is asked, the new index is built
+// from them in bulk: their keys come in order unless a key changed since
+// the last reorganisation.
+bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to,
+                                   ReorganizeCounts& counts)
 {
+    to.file.ClearError();
+    if (!to.file.Seek(0, TFile::End))
+        return false;
+    to.batch.BeginWrite(&to.file);
+    std::vector<std::int32_t> slots;
+    std::int32_t damaged = 0;
+    bool copied = false;
+    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
+        counts.damaged += damaged;
+        to.inOrder = bulk && to.index.BeginBulk();
+        copied = CopyInIndexOrder(slots, start, to, counts);
+    } else {
+        copied = CopyInFileOrder(start, end, to, counts);
+    }
+    copied = to.batch.EndWrite() && copied && !to.file.Error();
+    return copied && (!to.inOrder || to.index.EndBulk());
+}
+
+// The new file is no one's until Reorganize takes it over whole, so its
+// records go out in blocks of many: through a second block of the record
+// buffer's size, emptied whenever it is half full. Which records go across
+// is decided by the file alone. A bulk build that refuses an element out of
+// key order starts the copy over, with every element inserted.
+bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
+                                      std::int64_t end, ReorganizeCounts& counts)
+{
+    TReadWriteCache batch(Head.Header.BufferSize);
+    batch.SetWriteBehind(RecordBuffer.WriteBehind());
+    const std::int64_t headerEnd = file.Length();
+    for (const bool bulk : {true, false}) {
+        NewFiles to{batch, file, index, false};
+        ReorganizeCounts pass = counts;
+        if (CopyOnce(start, end, bulk, to, pass)) {
+            counts = pass;
+            return true;
+        }
+        if (!to.inOrder)
+            return false;
+        index.Close();
+        if (!index.Open(indexPath.c_str(), 2) || !CutFile(file, headerEnd))
+            return false;
+        index.SetBudget(Head.Header.IndexBudget);
+    }
+    return false;
+}
+
+bool TKLXFileDataManager::AppendToBatch(NewFiles& to)
+{
+    TReadWriteCache& batch = to.batch;
     if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
         return false;
     KLXSortStruct element = MakeElement();
     const std::int64_t offset = batch.Offset();
     std::int32_t position = -1;
     element.filePos = std::int32_t(offset);
-    return PutRecord(batch, to, offset) && !batch.Failed() && index.Insert(element, position);
+    return PutRecord(batch, to.file, offset) && !batch.Failed() &&
+           (to.inOrder ? to.index.AppendInOrder(element) : to.index.Insert(element, position));
 }
 
 bool TKLXFileDataManager::Reorganize()
@@ -723,7 +761,7 @@ bool TKLXFileDataManager::Reorganize()
     std::int32_t start = 0;
     ReorganizeCounts counts;
     bool ok = file->IsOpen() && index->IsOpen() && Head.WriteHeaderAndLayouts(*file, start);
-    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end, counts);
+    ok = ok && CopyRecords(*file, *index, indexPath, previousLayout_ ? KLXRecordStart31 : start, end, counts);
     ok = ok && !index->NeedsRebuild() && index->Flush() && !file->Error();
     if (ok && counts.damaged > 0) {
         char text[256];

@@ -302,6 +302,47 @@ TEST_F(Records, ClearingAFieldWorksInPlace)
     EXPECT_FALSE(m.ClearFieldInAllRecords(-1));
 }
 
+// The new index is built from the records in the old index's order; a key
+// changed since the last reorganisation breaks that order, wherever it
+// stands, and the index is then built by inserts. Either way it is whole
+// and takes inserts afterwards.
+TEST_F(Records, ReorganizingSortsByTheKeysTheRecordsHoldNow)
+{
+    constexpr int Count = 300;  // several leaves
+    std::vector<std::string> names;
+    for (int i = 0; i < Count; ++i)
+        names.push_back("Satz" + std::to_string(1000 + i));
+    const struct {
+        const char* what;
+        int changed;  // the position whose key becomes "Aaron"; -1 none
+    } cases[] = {{"no key changed", -1}, {"the first", 0}, {"one in the middle", 150}, {"the last", Count - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestOwner o(scratch.Path("Keys.KLX").c_str());
+        TKLXFileDataManager r(&o);
+        Fill(r, names);
+        std::vector<std::string> expected = names;
+        if (c.changed >= 0) {
+            ASSERT_TRUE(r.ReadRecord(c.changed, false));
+            r.Values[FieldText].Text = "Aaron";
+            ASSERT_TRUE(r.UpdateRecord(c.changed));
+            expected[std::size_t(c.changed)] = "Aaron";
+            std::sort(expected.begin(), expected.end());
+        }
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(NamesInOrder(r), expected);
+        std::string why;
+        EXPECT_TRUE(r.Index()->CheckTree(why, {}, true)) << why;
+        SetValues(r, Person{"Satz1100a", "", "", "", "", "", "", ""});
+        std::int32_t position = -1;
+        ASSERT_TRUE(r.AppendRecord(position, false));
+        EXPECT_EQ(position, std::upper_bound(expected.begin(), expected.end(), "Satz1100a") - expected.begin());
+        // No record was left twice in the file by a copy started over.
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(r.RecordCount(), Count + 1);
+    }
+}
+
 TEST_F(Records, ReorganizingDropsDeletedRecords)
 {
     struct Case {
