@@ -612,7 +612,7 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
     counts.damaged += whole ? 0 : 1;
     // A record of the previous version brings 32 values; the rest are empty.
     for (int i = 0; i < KLXFieldCount; ++i)
-        if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
+        if ((i >= head.FieldCount || !Head.Layouts[i].IsUsed()) && !Values[i].IsEmpty())
             Values[i].Clear();
     if (!AppendToBatch(to))
         return false;
