@@ -416,7 +416,7 @@ const bool kContext = [] {
                                 "mapped views of the data and index work copies (file cache, not counted); "
                                 "while reorganising, a second block of the record buffer's size and 4 bytes "
                                 "per 128 bytes of the old data file; while a search visits the records in "
-                                "file order, 10 bytes per record");
+                                "file order, 10 bytes per record (18 while it sorts them by offset)");
     return true;
 }();
 

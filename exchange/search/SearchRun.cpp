@@ -10,6 +10,8 @@
 #include "support/Collate.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 bool TIndexMarks::IsMarked(std::int32_t record) { return Data.IsSelected(record); }
@@ -101,6 +103,26 @@ TSearchResult RunInIndexOrder(TKLXFileDataManager& data, QX_QueryCache& cache, b
 
 enum Answer : std::uint8_t { NotVisited, No, Yes, Unreadable };
 
+// Sorts places by their upper 32 bits, in three passes of 11 bits each
+// (a sort by comparisons takes several times as long over a million).
+void SortByUpperHalf(std::vector<std::uint64_t>& places)
+{
+    constexpr int Bits = 11;
+    constexpr std::size_t Buckets = std::size_t(1) << Bits;
+    std::vector<std::uint64_t> sorted(places.size());
+    for (int shift = 32; shift < 64; shift += Bits) {
+        std::array<std::size_t, Buckets> starts{};
+        for (const std::uint64_t place : places)
+            ++starts[place >> shift & (Buckets - 1)];
+        std::size_t start = 0;
+        for (std::size_t& bucket : starts)
+            start += std::exchange(bucket, start);
+        for (const std::uint64_t place : places)
+            sorted[starts[place >> shift & (Buckets - 1)]++] = place;
+        places.swap(sorted);
+    }
+}
+
 // The records in the order of their file offsets, each as offset << 32 |
 // index position, with every record's mark; one pass over the index.
 // A record whose element cannot be read is answered Unreadable.
@@ -117,7 +139,7 @@ void FileOrder(KLXSortIndex& index, std::int32_t count, std::vector<std::uint64_
             answers[std::size_t(p)] = Unreadable;
         }
     }
-    std::sort(places.begin(), places.end());
+    SortByUpperHalf(places);
 }
 
 // The marks from the answers in index order, each mark written only where it
@@ -179,6 +201,7 @@ TSearchResult RunSearch(TKLXFileDataManager& data, const char* query, bool exclu
     TSearchResult result;
     QX_QueryCache cache(&data);
     cache.CacheOnly = 1;
+    cache.ValuesOnDemand = true;
     if (const char* error = cache.Compile(query ? query : "")) {
         result.Error = error;
         result.ErrorRecord = 0;
