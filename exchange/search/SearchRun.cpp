@@ -174,8 +174,12 @@ bool RunInFileOrder(TKLXFileDataManager& data, QX_QueryCache& cache, bool exclus
     TProgressSteps progress;
     bool stop = false;
     std::int32_t visited = 0;
-    for (const std::uint64_t place : places) {
+    for (std::size_t k = 0; k < places.size(); ++k) {
         TheHost().CheckUserAbort(stop);
+        // The record some places ahead comes from memory while this one is judged.
+        if (k + TKLXFileDataManager::ReadAheadDistance < places.size())
+            data.PrefetchRecord(std::int64_t(places[k + TKLXFileDataManager::ReadAheadDistance] >> 32));
+        const std::uint64_t place = places[k];
         const auto p = std::int32_t(place & 0xffffffffu);
         bool hit = false;
         if (!cache.LoadRecordAt(p, std::int32_t(place >> 32)))

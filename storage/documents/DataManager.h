@@ -158,6 +158,11 @@ public:
     static_assert(KLXFieldCount <= 64, "a set of fields is one 64-bit word");
     static constexpr std::uint64_t AllFields = ~std::uint64_t(0);
     bool ReadRecordValues(const KLXRecordHead& head, std::uint64_t fields);
+    // Asks the processor to fetch the record at offset from memory, for a
+    // caller that reads it ReadAheadDistance records later: the wait for it
+    // then overlaps the work on those before it.
+    static constexpr std::int32_t ReadAheadDistance = 8;
+    void PrefetchRecord(std::int64_t offset);
     bool ReadField(std::int32_t positionOrOffset, int field, KLXFieldData* value, bool byOffset);
     // The length of every field's value as text (0 for fields not in use),
     // read without touching the current values.

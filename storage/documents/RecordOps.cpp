@@ -323,13 +323,18 @@ void TKLXFileDataManager::TakeValues(const KLXRecordHead& head, std::uint64_t fi
 // one overlaps the work on those before it.
 void TKLXFileDataManager::ReadAhead(std::int32_t position)
 {
-    constexpr std::int32_t Distance = 8;
-    constexpr std::int64_t Bytes = 640;
     const bool inOrder = position == lastPosition_ + 1;
     lastPosition_ = position;
     KLXSortStruct element;
-    if (inOrder && index_->Read(position + Distance, element) && element.filePos >= 0)
-        view_.Prefetch(element.filePos, Bytes);
+    if (inOrder && index_->Read(position + ReadAheadDistance, element))
+        PrefetchRecord(element.filePos);
+}
+
+void TKLXFileDataManager::PrefetchRecord(std::int64_t offset)
+{
+    constexpr std::int64_t Bytes = 640;
+    if (offset >= 0)
+        view_.Prefetch(offset, Bytes);
 }
 
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
