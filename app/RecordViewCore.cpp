@@ -335,6 +335,7 @@ void TRecordViewCore::CalcAll()
     {
         TDocumentWait wait;
         TProgressSteps progress;
+        Data.BeginUpdates();
         for (std::int32_t i = 0; i < RecordCount(); ++i) {
             cache.Position = i;
             const bool loaded = cache.LoadRecord();
@@ -350,6 +351,8 @@ void TRecordViewCore::CalcAll()
             }
             progress.Show(i, RecordCount());
         }
+        // The records written back go out from the batch now at the latest.
+        written = Data.EndUpdates() && written;
     }
     if (!written) {
         ReportSaveFailed();

@@ -57,7 +57,8 @@ public:
     void ClearCache();
     // In normal mode, when an assignment changed the values: writes them
     // back as the record at ValuesPosition and clears RecordChanged. True
-    // when nothing needed writing or the write succeeded.
+    // when nothing needed writing or the write succeeded (or, while the data
+    // manager gathers updates in a batch, went into it).
     bool WriteBack();
 
     const char* GetFieldValue(const char** text, uint16_t index) override;

@@ -57,6 +57,7 @@ bool TFile::Open(const char* path, Mode mode)
     fd_ = kx_open(path, flags, 0666);
     if (fd_ < 0)
         error_ = true;
+    at_ = fd_ >= 0 ? 0 : -1;
     return fd_ >= 0;
 }
 
@@ -66,6 +67,7 @@ bool TFile::Close()
         return false;
     bool ok = kx_close(fd_) == 0;
     fd_ = -1;
+    at_ = -1;
     if (!ok)
         error_ = true;
     return ok;
@@ -83,8 +85,7 @@ std::size_t TFile::Read(void* buffer, std::size_t n)
             break;
         done += std::size_t(got);
     }
-    if (done < n)
-        error_ = true;
+    Advance(done, n);
     return done;
 }
 
@@ -100,8 +101,7 @@ std::size_t TFile::Write(const void* buffer, std::size_t n)
             break;
         done += std::size_t(put);
     }
-    if (done < n)
-        error_ = true;
+    Advance(done, n);
     return done;
 }
 
@@ -110,18 +110,34 @@ bool TFile::Seek(std::int64_t offset, Origin origin)
     return SeekTo(offset, origin) >= 0;
 }
 
+void TFile::Advance(std::size_t done, std::size_t asked)
+{
+    if (at_ >= 0)
+        at_ += std::int64_t(done);
+    if (done < asked)
+        error_ = true;
+}
+
 std::int64_t TFile::SeekTo(std::int64_t offset, Origin origin)
 {
+    const bool stays = at_ >= 0 && ((origin == Begin && offset == at_) || (origin == Current && offset == 0));
+    if (fd_ >= 0 && stays)
+        return at_;
     int whence = origin == Begin ? SEEK_SET : origin == Current ? SEEK_CUR : SEEK_END;
     const std::int64_t reached = fd_ < 0 ? -1 : std::int64_t(kx_seek(fd_, offset, whence));
-    if (reached < 0)
+    if (reached < 0) {
         error_ = true;
-    return reached < 0 ? -1 : reached;
+        return -1;
+    }
+    at_ = reached;
+    return reached;
 }
 
 std::int64_t TFile::Position() const
 {
-    return fd_ < 0 ? -1 : std::int64_t(kx_seek(fd_, 0, SEEK_CUR));
+    if (fd_ < 0)
+        return -1;
+    return at_ >= 0 ? at_ : std::int64_t(kx_seek(fd_, 0, SEEK_CUR));
 }
 
 std::int64_t TFile::Length() const

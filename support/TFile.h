@@ -35,7 +35,8 @@ public:
 
     bool Seek(std::int64_t position) { return Seek(position, Begin); }
     bool Seek(std::int64_t offset, Origin origin);
-    // As Seek, giving the position reached (-1 on failure) in the same call.
+    // As Seek, giving the position reached (-1 on failure) in the same call;
+    // a seek to where the file stands does not ask the system.
     std::int64_t SeekTo(std::int64_t offset, Origin origin);
     std::int64_t Position() const;  // -1 when closed
     std::int64_t Length() const;    // -1 when closed
@@ -49,7 +50,14 @@ public:
     const string& Path() const { return path_; }
 
 private:
+    // Moves the kept position past the bytes done; fewer than asked is an error.
+    void Advance(std::size_t done, std::size_t asked);
+
     int fd_ = -1;
+    // Where the file stands, kept as reads, writes and seeks move it, so
+    // that asking for it or seeking to it costs no system call; -1 when
+    // not known.
+    std::int64_t at_ = -1;
     bool error_ = false;
     string path_;
 };

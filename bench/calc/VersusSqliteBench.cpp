@@ -175,6 +175,8 @@ std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool wr
     if (cache.Compile(statement))
         std::abort();
     std::int64_t hits = 0;
+    if (writeBack)
+        m.BeginUpdates();
     for (std::int32_t i = 0; i < m.RecordCount(); ++i) {
         cache.Position = i;
         if (!cache.LoadRecord())
@@ -188,6 +190,8 @@ std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool wr
             std::abort();
         cache.ClearCache();
     }
+    if (writeBack && !m.EndUpdates())
+        std::abort();
     return hits;
 }
 
@@ -415,8 +419,10 @@ const bool kContext = [] {
     benchmark::AddCustomContext("kartolix_beyond_settings",
                                 "mapped views of the data and index work copies (file cache, not counted); "
                                 "while reorganising, a second block of the record buffer's size and 4 bytes "
-                                "per 128 bytes of the old data file; while a search visits the records in "
-                                "file order, 10 bytes per record (18 while it sorts them by offset)");
+                                "per 128 bytes of the old data file; while a calculation writes back, a "
+                                "block of the record buffer's size for its batch of updates and 12 bytes "
+                                "per update held there; while a search visits the records in file order, "
+                                "10 bytes per record (18 while it sorts them by offset)");
     return true;
 }();
 

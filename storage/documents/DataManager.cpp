@@ -356,6 +356,7 @@ bool TKLXFileDataManager::WriteBack()
 {
     // An index that could not be rebuilt is not saved: the next open
     // rebuilds it from the saved records.
+    SettleUpdates();
     const bool saveIndex = RebuildDamagedIndex();
     std::int32_t end = 0;
     bool ok = Head.WriteHeaderAndLayouts(*data_, end);
@@ -458,6 +459,9 @@ bool TKLXFileDataManager::SaveAs()
 
 void TKLXFileDataManager::Close()
 {
+    // What a batch still holds goes with the work copies.
+    pending_.clear();
+    updates_.reset();
     view_.Reset();
     data_.reset();
     index_.reset();

@@ -30,6 +30,12 @@
 //     and takes them over only when every record went across. Until then
 //     nothing reads them, so the new index may learn of a record whose
 //     block of records has not gone out yet: a failure discards both.
+//  4. Updates gathered in a batch (BeginUpdates) go out with one write;
+//     only then, in the order they were made, is each old version marked
+//     deleted and its element pointed at the new one, as rule 1 asks. A
+//     batch goes out before anything reads a record it holds (or reads by
+//     offset), before any other change, and when it ends; a failure takes
+//     back every update of it not complete, which keep their old versions.
 #pragma once
 
 #include "storage/documents/Background.h"
@@ -143,6 +149,13 @@ public:
     // Writes the current values as the record's new version; the element
     // keeps its keys and selection mark until the next Reorganize.
     bool UpdateRecord(std::int32_t position);
+    // A run of updates over many records (a calculation): from here on
+    // UpdateRecord gathers the new versions in a block of the record
+    // buffer's size (rule 4) and reports a failure of the batch so far.
+    void BeginUpdates();
+    // Writes out what the batch holds and ends it; false when an update of
+    // the batch failed (its record kept the old version).
+    bool EndUpdates();
     // Reads a record into the current values; on failure they are unchanged.
     bool ReadRecord(std::int32_t positionOrOffset, bool byOffset);
     // The fields whose layouts are in use, bit n for field n.
@@ -226,6 +239,18 @@ private:
     bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
+    // The batch of updates (rule 4).
+    struct PendingUpdate {
+        std::int32_t position;
+        std::int32_t old;     // file offset of the version it replaces
+        std::int32_t offset;  // file offset of the new version
+    };
+    bool IsPending(std::int32_t position) const;
+    bool QueueUpdate(std::int32_t position, std::int32_t old);
+    bool CompleteUpdate(const PendingUpdate& update);
+    bool FlushUpdates();
+    // Writes out an open batch before a read or change that must see it.
+    void SettleUpdates();
     // The head of the record at offset through the view, and its value
     // area there; null when the view cannot give them.
     const std::uint8_t* MappedRecord(std::int64_t offset, KLXRecordHead& head);
@@ -256,15 +281,24 @@ private:
                   std::int64_t& next);
     bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
                           std::int32_t& damaged);
-    bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch, TFile& to,
-                     KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, TReadWriteCache& batch, TFile& to,
-                          KLXSortIndex& index, ReorganizeCounts& counts);
-    bool CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
-                     ReorganizeCounts& counts);
-    // Appends the current values to the new file through batch, a write
-    // under way there, and inserts their element into its index.
-    bool AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index);
+    // The new data file and index of a reorganisation: the records go to
+    // file through batch, a write under way there; their elements into
+    // index by Insert, or in key order into its bulk build (inOrder).
+    struct NewFiles {
+        TReadWriteCache& batch;
+        TFile& file;
+        KLXSortIndex& index;
+        bool inOrder;
+    };
+    bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to, ReorganizeCounts& counts);
+    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
+                          ReorganizeCounts& counts);
+    bool CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to, ReorganizeCounts& counts);
+    bool CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to, ReorganizeCounts& counts);
+    bool CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
+                     std::int64_t end, ReorganizeCounts& counts);
+    // Appends the current values to the new files.
+    bool AppendToBatch(NewFiles& to);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;
@@ -279,6 +313,11 @@ private:
     // The data work copy still has the previous version's layout: records
     // start at KLXRecordStart31 until Reorganize rewrites it.
     bool previousLayout_ = false;
+    // The open batch of updates: its block (null when none is open), the
+    // updates it holds in the order made, and whether one of it failed.
+    std::unique_ptr<TReadWriteCache> updates_;
+    std::vector<PendingUpdate> pending_;
+    bool updatesFailed_ = false;
     // The values a record is read into before they become the current ones.
     std::array<KLXFieldData, KLXFieldCount> scratch_;
 };

@@ -76,6 +76,10 @@ bool TKLXFileDataManager::ElementAt(std::int32_t position, KLXSortStruct& elemen
 
 bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset)
 {
+    // A record of the batch is read as it went out; an offset may be one
+    // of a version the batch replaces.
+    if (byOffset || IsPending(positionOrOffset))
+        SettleUpdates();
     if (byOffset) {
         offset = positionOrOffset;
         return positionOrOffset >= 0;
@@ -106,9 +110,23 @@ bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::i
     std::memcpy(head, KLXTag, KLXTagSize);
     bool ok = buffer.Write(head, RecordHeadSize) == std::int32_t(RecordHeadSize);
     std::int32_t table[KLXFieldCount + 1];
-    for (int i = 0; ok && i < KLXFieldCount; ++i) {
-        table[i] = std::int32_t(buffer.Offset() - valueStart);
+    // Most values are empty: a run of them goes out as one piece of zeros.
+    static constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
+    for (int i = 0; ok && i < KLXFieldCount;) {
+        const std::int32_t at = std::int32_t(buffer.Offset() - valueStart);
+        int run = 0;
+        while (i + run < KLXFieldCount && Values[i + run].IsEmpty()) {
+            table[i + run] = at + run * EmptyValueSize;
+            ++run;
+        }
+        if (run > 0) {
+            ok = buffer.Write(Empties, run * EmptyValueSize) == run * EmptyValueSize;
+            i += run;
+            continue;
+        }
+        table[i] = at;
         ok = Values[i].WriteValue(buffer, Head.Layouts[i]);
+        ++i;
     }
     const std::int64_t end = buffer.Offset();
     if (!ok || end < valueStart || end > INT32_MAX)
@@ -170,6 +188,7 @@ TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32
 {
     if (!data_ || !index_)
         return AppendResult::Failed;
+    SettleUpdates();
     if (normalise) {
         for (int i = 0; i < KLXFieldCount; ++i) {
             string unused;
@@ -212,6 +231,7 @@ bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted
 
 bool TKLXFileDataManager::DeleteRecord(std::int32_t position)
 {
+    SettleUpdates();
     KLXSortStruct element;
     if (!ElementAt(position, element) || !MarkDeleted(element.filePos, 1))
         return false;
@@ -223,6 +243,12 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
 {
     KLXSortStruct element;
     std::int64_t offset = 0;
+    if (updates_) {
+        // A second update of a record in the batch starts from the first.
+        if (IsPending(position))
+            SettleUpdates();
+        return !updatesFailed_ && ElementAt(position, element) && QueueUpdate(position, element.filePos);
+    }
     if (!ElementAt(position, element) || !WriteRecordAtEnd(*data_, offset))
         return false;
     const std::int32_t old = element.filePos;
@@ -235,6 +261,97 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
         return true;
     MarkDeleted(old, 0);
     CutFile(*data_, offset);
+    return false;
+}
+
+// ---- the batch of updates
+
+void TKLXFileDataManager::BeginUpdates()
+{
+    if (updates_)
+        return;
+    updates_ = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
+    updates_->SetWriteBehind(RecordBuffer.WriteBehind());
+    updatesFailed_ = false;
+}
+
+bool TKLXFileDataManager::EndUpdates()
+{
+    SettleUpdates();
+    const bool ok = !updatesFailed_;
+    updates_.reset();
+    updatesFailed_ = false;
+    return ok;
+}
+
+bool TKLXFileDataManager::IsPending(std::int32_t position) const
+{
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [position](const PendingUpdate& update) { return update.position == position; });
+}
+
+void TKLXFileDataManager::SettleUpdates()
+{
+    if (!pending_.empty())
+        FlushUpdates();
+}
+
+// The new version goes into the batch's block; a write is under way there
+// exactly while the batch holds updates. A record that cannot be put there
+// takes the whole batch back with it.
+bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old)
+{
+    if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
+        return false;
+    if (pending_.empty()) {
+        data_->ClearError();
+        if (data_->SeekTo(0, TFile::End) < 0)
+            return false;
+        updates_->BeginWrite(data_.get());
+    }
+    const std::int64_t offset = updates_->Offset();
+    if (offset >= 0 && PutRecord(*updates_, *data_, offset) && !updates_->Failed() && !data_->Error()) {
+        pending_.push_back({position, old, std::int32_t(offset)});
+        // A record that outgrew the block went to the file itself: nothing
+        // is gained by waiting.
+        return !updates_->PassThrough() || FlushUpdates();
+    }
+    CutFile(*data_, pending_.empty() ? offset : pending_.front().offset);
+    pending_.clear();
+    updatesFailed_ = true;
+    return false;
+}
+
+// As UpdateRecord does for one record once its new version went through.
+bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
+{
+    KLXSortStruct element;
+    if (!ElementAt(update.position, element) || element.filePos != update.old || !MarkDeleted(update.old, 1))
+        return false;
+    element.filePos = update.offset;
+    if (index_->Replace(update.position, element))
+        return true;
+    MarkDeleted(update.old, 0);
+    return false;
+}
+
+// The block goes out; then each update is completed in order. From the
+// first that cannot be, the file is cut back: that one and those after it
+// keep their old versions.
+bool TKLXFileDataManager::FlushUpdates()
+{
+    std::vector<PendingUpdate> batch;
+    batch.swap(pending_);
+    if (batch.empty())
+        return true;
+    std::size_t done = 0;
+    if (updates_->EndWrite() && !data_->Error())
+        while (done < batch.size() && CompleteUpdate(batch[done]))
+            ++done;
+    if (done == batch.size())
+        return true;
+    CutFile(*data_, batch[done].offset);
+    updatesFailed_ = true;
     return false;
 }
 
@@ -431,6 +548,7 @@ bool TKLXFileDataManager::GetFieldTextLengths(std::int32_t positionOrOffset, boo
 
 bool TKLXFileDataManager::SetSelected(std::int32_t position, std::uint16_t mark)
 {
+    SettleUpdates();
     KLXSortStruct element;
     if (!index_ || position < 0 || !index_->Read(position, element) ||
         element.selected == std::uint8_t(mark))
@@ -459,6 +577,7 @@ bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
 {
     if (field < 0 || field >= KLXFieldCount || !data_)
         return false;
+    SettleUpdates();
     Values[field].Clear();
     const KLXFieldInfoStruct& layout = Head.Layouts[field];
     const KLXFieldData empty;
@@ -539,8 +658,8 @@ bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end,
 // Carries the live record just read across to the new file; one whose
 // values cannot be read is counted as damaged and stays behind. False when
 // the new file could not take it.
-bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, TReadWriteCache& batch,
-                                      TFile& to, KLXSortIndex& index, ReorganizeCounts& counts)
+bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to,
+                                      ReorganizeCounts& counts)
 {
     if (!ReadValues(*data_, head, bytes, Values)) {
         ++counts.damaged;
@@ -552,9 +671,9 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
     counts.damaged += whole ? 0 : 1;
     // A record of the previous version brings 32 values; the rest are empty.
     for (int i = 0; i < KLXFieldCount; ++i)
-        if (i >= head.FieldCount || !Head.Layouts[i].IsUsed())
+        if ((i >= head.FieldCount || !Head.Layouts[i].IsUsed()) && !Values[i].IsEmpty())
             Values[i].Clear();
-    if (!AppendToBatch(batch, to, index))
+    if (!AppendToBatch(to))
         return false;
     ++counts.carried;
     return true;
@@ -566,8 +685,7 @@ bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint
 // others, in file order. Only starts the file itself gives count, each
 // once (its slot is emptied); the first element that cannot be read ends
 // the index's part.
-bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start,
-                                           TReadWriteCache& batch, TFile& to, KLXSortIndex& index,
+bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
                                            ReorganizeCounts& counts)
 {
     const auto carry = [&](std::int32_t& slot) {
@@ -575,7 +693,7 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
         const std::uint8_t* bytes = nullptr;
         const std::int64_t at = slot;
         slot = -1;
-        return !HeadAt(at, head, bytes) || CarryRecord(head, bytes, batch, to, index, counts);
+        return !HeadAt(at, head, bytes) || CarryRecord(head, bytes, to, counts);
     };
     TProgressSteps progress;
     const std::int32_t count = index_->Count();
@@ -595,26 +713,9 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
     return true;
 }
 
-// The new file is no one's until Reorganize takes it over whole, so its
-// records go out in blocks of many: through a second block of the record
-// buffer's size, emptied whenever it is half full. Which records go across
-// is decided by the file alone; where the old index can be trusted, they go
-// in its order (CopyInIndexOrder).
-bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64_t start, std::int64_t end,
-                                      ReorganizeCounts& counts)
+bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to,
+                                          ReorganizeCounts& counts)
 {
-    TReadWriteCache batch(Head.Header.BufferSize);
-    batch.SetWriteBehind(RecordBuffer.WriteBehind());
-    to.ClearError();
-    if (!to.Seek(0, TFile::End))
-        return false;
-    batch.BeginWrite(&to);
-    std::vector<std::int32_t> slots;
-    std::int32_t damaged = 0;
-    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
-        counts.damaged += damaged;
-        return CopyInIndexOrder(slots, start, batch, to, index, counts) && batch.EndWrite() && !to.Error();
-    }
     TProgressSteps progress;
     for (std::int64_t at = start, next = 0; at < end; at = next) {
         KLXRecordHead head;
@@ -625,28 +726,85 @@ bool TKLXFileDataManager::CopyRecords(TFile& to, KLXSortIndex& index, std::int64
         // the record is damaged and stays behind.
         if (head.Deleted > 1)
             ++counts.damaged;
-        else if (head.Deleted == 0 && !CarryRecord(head, bytes, batch, to, index, counts))
+        else if (head.Deleted == 0 && !CarryRecord(head, bytes, to, counts))
             return false;
         progress.Show(next - start, end - start);
     }
-    return batch.EndWrite() && !to.Error();
+    return true;
 }
 
-bool TKLXFileDataManager::AppendToBatch(TReadWriteCache& batch, TFile& to, KLXSortIndex& index)
+// One pass over the old records into the new files, which hold only their
+// header part. Where the old index can be trusted, the records go in its
+// order (CopyInIndexOrder) and, when bulk is asked, the new index is built
+// from them in bulk: their keys come in order unless a key changed since
+// the last reorganisation.
+bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to,
+                                   ReorganizeCounts& counts)
 {
+    to.file.ClearError();
+    if (!to.file.Seek(0, TFile::End))
+        return false;
+    to.batch.BeginWrite(&to.file);
+    std::vector<std::int32_t> slots;
+    std::int32_t damaged = 0;
+    bool copied = false;
+    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
+        counts.damaged += damaged;
+        to.inOrder = bulk && to.index.BeginBulk();
+        copied = CopyInIndexOrder(slots, start, to, counts);
+    } else {
+        copied = CopyInFileOrder(start, end, to, counts);
+    }
+    copied = to.batch.EndWrite() && copied && !to.file.Error();
+    return copied && (!to.inOrder || to.index.EndBulk());
+}
+
+// The new file is no one's until Reorganize takes it over whole, so its
+// records go out in blocks of many: through a second block of the record
+// buffer's size, emptied whenever it is half full. Which records go across
+// is decided by the file alone. A bulk build that refuses an element out of
+// key order starts the copy over, with every element inserted.
+bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
+                                      std::int64_t end, ReorganizeCounts& counts)
+{
+    TReadWriteCache batch(Head.Header.BufferSize);
+    batch.SetWriteBehind(RecordBuffer.WriteBehind());
+    const std::int64_t headerEnd = file.Length();
+    for (const bool bulk : {true, false}) {
+        NewFiles to{batch, file, index, false};
+        ReorganizeCounts pass = counts;
+        if (CopyOnce(start, end, bulk, to, pass)) {
+            counts = pass;
+            return true;
+        }
+        if (!to.inOrder)
+            return false;
+        index.Close();
+        if (!index.Open(indexPath.c_str(), 2) || !CutFile(file, headerEnd))
+            return false;
+        index.SetBudget(Head.Header.IndexBudget);
+    }
+    return false;
+}
+
+bool TKLXFileDataManager::AppendToBatch(NewFiles& to)
+{
+    TReadWriteCache& batch = to.batch;
     if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
         return false;
     KLXSortStruct element = MakeElement();
     const std::int64_t offset = batch.Offset();
     std::int32_t position = -1;
     element.filePos = std::int32_t(offset);
-    return PutRecord(batch, to, offset) && !batch.Failed() && index.Insert(element, position);
+    return PutRecord(batch, to.file, offset) && !batch.Failed() &&
+           (to.inOrder ? to.index.AppendInOrder(element) : to.index.Insert(element, position));
 }
 
 bool TKLXFileDataManager::Reorganize()
 {
     if (!data_ || !index_)
         return false;
+    SettleUpdates();
     TDocumentWait wait;
     const std::int64_t end = data_->Length();
     string dataPath, indexPath;
@@ -662,7 +820,7 @@ bool TKLXFileDataManager::Reorganize()
     std::int32_t start = 0;
     ReorganizeCounts counts;
     bool ok = file->IsOpen() && index->IsOpen() && Head.WriteHeaderAndLayouts(*file, start);
-    ok = ok && CopyRecords(*file, *index, previousLayout_ ? KLXRecordStart31 : start, end, counts);
+    ok = ok && CopyRecords(*file, *index, indexPath, previousLayout_ ? KLXRecordStart31 : start, end, counts);
     ok = ok && !index->NeedsRebuild() && index->Flush() && !file->Error();
     if (ok && counts.damaged > 0) {
         char text[256];

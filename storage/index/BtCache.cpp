@@ -173,7 +173,7 @@ BtNode* BT_CACHE::GetNode(std::int32_t n)
         return nullptr;
     }
     b->number_ = n;
-    b->changed_ = false;
+    b->changed_ = b->fresh_ = false;
     b->checked = false;
     BucketInsert(b);
     inUse_.insert(n);
@@ -193,11 +193,31 @@ BtNode* BT_CACHE::NewNode(std::int32_t& n)
         return nullptr;
     }
     b->number_ = number;
-    b->changed_ = false;
+    b->changed_ = b->fresh_ = false;
     b->checked = false;
     BucketInsert(b);
     inUse_.insert(number);
     n = number;
+    return b;
+}
+
+BtNode* BT_CACHE::AppendNode(std::int32_t& n)
+{
+    if (!IsOpen())
+        return nullptr;
+    if (nodeCount_ == INT32_MAX) {
+        IndexDiagnostic("INTERNAL_ERR", "indexfile full");
+        return nullptr;
+    }
+    BtNode* b = ObtainBuffer();
+    if (!b)
+        return nullptr;
+    std::memset(b->data_, 0, std::size_t(nodeSize_));
+    b->number_ = n = ++nodeCount_;
+    b->changed_ = b->fresh_ = true;
+    b->checked = false;
+    BucketInsert(b);
+    inUse_.insert(n);
     return b;
 }
 
@@ -238,7 +258,7 @@ bool BT_CACHE::FreeNode(BtNode* b)
         IndexDiagnostic("INTERNAL_ERR", "node " + std::to_string(b->number_) + " already cached");
         return false;
     }
-    b->changed_ = false;
+    b->changed_ = b->fresh_ = false;
     std::memset(b->data_, 0, std::size_t(nodeSize_));
     PutI32(b->data_, freeHead_);
     if (!WriteNode(b->number_, b->data_))
@@ -353,9 +373,9 @@ bool BT_CACHE::WriteBack(BtNode* b)
         b->changed_ = false;
         return true;
     }
-    if (!WriteChanges(b->number_, b->data_))
+    if (!(b->fresh_ ? WriteNode(b->number_, b->data_) : WriteChanges(b->number_, b->data_)))
         return false;
-    b->changed_ = false;
+    b->changed_ = b->fresh_ = false;
     return true;
 }
 

@@ -38,7 +38,8 @@
 //     node leaving the cache writes only the parts that differ from the
 //     file's bytes, in place through the view unless the file is open read
 //     only: only nodes the file holds, which were all written through the
-//     file when it grew, change there. New nodes go through the file.
+//     file when it grew, change there. New nodes go through the file, an
+//     appended node whole when it first leaves the cache.
 #pragma once
 
 #include "storage/utils/MappedView.h"
@@ -68,6 +69,7 @@ private:
     BtNode* ringNext_ = nullptr;  // null while held
     BtNode* ringPrev_ = nullptr;
     bool changed_ = false;
+    bool fresh_ = false;          // appended, not yet in the file
     std::int32_t number_ = 0;     // 0 = holds no numbered node
     std::uint8_t* data_ = nullptr;
 };
@@ -100,6 +102,9 @@ public:
 
     BtNode* GetNode(std::int32_t n);
     BtNode* NewNode(std::int32_t& n);
+    // A node after the last one of the file, all zero, for a build that
+    // fills new nodes in file order; the free list stays as it is.
+    BtNode* AppendNode(std::int32_t& n);
     bool ReleaseNode(BtNode* node, bool changed);
     void MarkDirty(BtNode* node);
     bool FreeNode(BtNode* node);

@@ -245,6 +245,8 @@ SortIndex::BTREE(const char* path, std::int16_t mode) : BT_CACHE(kNodeSize, kIni
 
 SortIndex::~BTREE()
 {
+    if (bulk_)
+        BulkFail();
     ReleasePath();
     BT_CACHE::Close();
 }
@@ -270,6 +272,8 @@ bool SortIndex::Close()
 {
     if (!IsOpen())
         return true;
+    if (bulk_)
+        BulkFail();  // the tree stays empty
     ReleasePath();
     cursor_ = {};
     SetUserValues(root_, count_);
@@ -513,7 +517,7 @@ bool SortIndex::LocateNear(std::int32_t p)
 
 bool SortIndex::Insert(const KLXSortStruct& element, std::int32_t& position)
 {
-    if (!IsOpen() || damaged_)
+    if (!IsOpen() || damaged_ || bulk_)
         return false;
     cursor_ = {};
     const KLXSortStruct e = Terminated(element);
@@ -571,7 +575,7 @@ bool SortIndex::Replace(std::int32_t position, const KLXSortStruct& element)
 
 bool SortIndex::Remove(std::int32_t position, KLXSortStruct* removed)
 {
-    if (!IsOpen() || damaged_)
+    if (!IsOpen() || damaged_ || bulk_)
         return false;
     if (position == -1)
         position = count_ - 1;
@@ -840,6 +844,199 @@ bool SortIndex::Rebalance(BtNode*& node, bool& balanced)
     bool released = ReleaseNode(left, true);
     node = parent;
     return freed && released;
+}
+
+// ---- building in bulk
+
+bool SortIndex::BeginBulk(int fill)
+{
+    if (!IsOpen() || damaged_ || bulk_ || root_ != 0 || fill < kMinElements || fill > kMaxElements)
+        return false;
+    cursor_ = {};
+    bulk_ = true;
+    bulkFill_ = fill;
+    bulkLevels_.clear();
+    bulkLevels_.reserve(kMaxPath);  // references into it outlive the adds above
+    bulkLast_.reset();
+    return true;
+}
+
+bool SortIndex::AppendInOrder(const KLXSortStruct& element)
+{
+    if (!bulk_)
+        return false;
+    const KLXSortStruct e = Terminated(element);
+    // With e's flags, as an insertion would compare it.
+    if (bulkLast_ && Compare(e, *bulkLast_) < 0) {
+        IndexDiagnostic("ORDER_ERR", "element out of order in a bulk build");
+        return BulkFail();
+    }
+    std::uint8_t stored[kElementSize];
+    e.Store(stored);
+    if (!BulkAdd(0, {}, stored))
+        return BulkFail();
+    bulkLast_ = e;
+    return true;
+}
+
+// An element for a level, with (above the leaves) the child entry before
+// it. A node that already holds fill elements is done: the entry is its
+// last child, the element goes up once the node after it is done too.
+bool SortIndex::BulkAdd(std::size_t level, ChildEntry left, const std::uint8_t* element)
+{
+    if (level == bulkLevels_.size()) {
+        if (level == kMaxPath) {
+            IndexDiagnostic("DEEP_ERR", "tree too deep");
+            return false;
+        }
+        bulkLevels_.emplace_back();
+    }
+    BulkLevel& lv = bulkLevels_[level];
+    const bool inner = level > 0;
+    if (lv.node && ElementCount(lv.node->Data()) == bulkFill_) {
+        if (inner)
+            SetChild(lv.node->Data(), bulkFill_, left);
+        const ChildEntry done{lv.node->Number(), lv.count + left.count};
+        BtNode* node = lv.node;
+        lv.node = nullptr;
+        lv.count = 0;
+        if (!ReleaseNode(node, true))
+            return false;
+        if (lv.previous.node != 0 && !BulkAdd(level + 1, lv.previous, lv.separator))
+            return false;
+        lv.previous = done;
+        std::memcpy(lv.separator, element, kElementSize);
+        return true;
+    }
+    if (!lv.node) {
+        std::int32_t number = 0;
+        lv.node = AppendNode(number);
+        if (!lv.node)
+            return false;
+    }
+    std::uint8_t* d = lv.node->Data();
+    const int c = ElementCount(d);
+    if (inner)
+        SetChild(d, c, left);
+    std::memcpy(Element(d, c), element, kElementSize);
+    SetElementCount(d, c + 1);
+    lv.count += left.count + 1;
+    return true;
+}
+
+bool SortIndex::EndBulk()
+{
+    if (!bulk_)
+        return false;
+    ChildEntry last{};
+    for (std::size_t level = 0; level < bulkLevels_.size(); ++level)
+        if (!BulkFinishLevel(level, last))
+            return BulkFail();
+    bulk_ = false;
+    bulkLevels_.clear();
+    bulkLast_.reset();
+    root_ = last.node;
+    count_ = last.count;
+    return StoreRootAndCount();
+}
+
+// The right end of a level once every element is in: last (above the
+// leaves the child entry after the level's last element) becomes the entry
+// of the level's last node, for the level above or as the root.
+bool SortIndex::BulkFinishLevel(std::size_t level, ChildEntry& last)
+{
+    BulkLevel& lv = bulkLevels_[level];
+    const int c = lv.node ? ElementCount(lv.node->Data()) : 0;
+    if (lv.previous.node != 0 && c < kMinElements)
+        return BulkEvenOut(level, last);
+    if (!lv.node) {
+        last = {};  // no element at all: the empty tree
+        return true;
+    }
+    if (level > 0)
+        SetChild(lv.node->Data(), c, last);
+    last = {lv.node->Number(), lv.count + last.count};
+    BtNode* node = lv.node;
+    lv.node = nullptr;
+    if (!ReleaseNode(node, true))
+        return false;
+    return lv.previous.node == 0 || BulkAdd(level + 1, lv.previous, lv.separator);
+}
+
+// The level's last node is short of 32 elements: it and the node before
+// it, with the separator between them, become one node when at most 64
+// elements are there, else two that share them evenly (32 or more each).
+bool SortIndex::BulkEvenOut(std::size_t level, ChildEntry& last)
+{
+    BulkLevel& lv = bulkLevels_[level];
+    BtNode* left = GetTreeNode(lv.previous.node, lv.previous.count, false);
+    if (!left)
+        return false;
+    std::uint8_t* ld = left->Data();
+    const int lc = ElementCount(ld);
+    const int rc = lv.node ? ElementCount(lv.node->Data()) : 0;
+    const int total = lc + 1 + rc;
+    std::vector<std::uint8_t> elements(std::size_t(total) * kElementSize);
+    std::vector<ChildEntry> children(std::size_t(total) + 1);
+    std::memcpy(elements.data(), Element(ld, 0), std::size_t(lc) * kElementSize);
+    std::memcpy(&elements[std::size_t(lc) * kElementSize], lv.separator, kElementSize);
+    for (int j = 0; j <= lc; ++j)
+        children[std::size_t(j)] = GetChild(ld, j);
+    if (lv.node) {
+        const std::uint8_t* rd = lv.node->Data();
+        std::memcpy(&elements[std::size_t(lc + 1) * kElementSize], Element(rd, 0), std::size_t(rc) * kElementSize);
+        for (int j = 0; j < rc; ++j)
+            children[std::size_t(lc + 1 + j)] = GetChild(rd, j);
+    }
+    children[std::size_t(total)] = level > 0 ? last : ChildEntry{};
+
+    const int kept = total <= kMaxElements ? total : (total - 1) / 2;
+    const auto fill = [&](std::uint8_t* d, int from, int n) {
+        std::memset(d, 0, std::size_t(kNodeSize));
+        SetElementCount(d, n);
+        std::memcpy(Element(d, 0), &elements[std::size_t(from) * kElementSize], std::size_t(n) * kElementSize);
+        std::int64_t count = n;
+        for (int j = 0; j <= n; ++j) {
+            SetChild(d, j, children[std::size_t(from + j)]);
+            count += children[std::size_t(from + j)].count;
+        }
+        return std::int32_t(count);
+    };
+    const ChildEntry leftEntry{left->Number(), fill(ld, 0, kept)};
+    if (kept == total) {
+        last = leftEntry;
+        bool freed = !lv.node || FreeNode(lv.node);
+        lv.node = nullptr;
+        return ReleaseNode(left, true) && freed;
+    }
+    if (!lv.node) {
+        std::int32_t number = 0;
+        lv.node = AppendNode(number);
+        if (!lv.node) {
+            ReleaseNode(left, false);
+            return false;
+        }
+    }
+    BtNode* right = lv.node;
+    lv.node = nullptr;
+    last = {right->Number(), fill(right->Data(), kept + 1, total - kept - 1)};
+    bool released = ReleaseNode(left, true);
+    released = ReleaseNode(right, true) && released;
+    return released && BulkAdd(level + 1, leftEntry, &elements[std::size_t(kept) * kElementSize]);
+}
+
+// Gives back what the build holds; the index needs a rebuild.
+bool SortIndex::BulkFail()
+{
+    for (BulkLevel& lv : bulkLevels_)
+        if (lv.node)
+            ReleaseNode(lv.node, false);
+    bulkLevels_.clear();
+    bulkLast_.reset();
+    bulk_ = false;
+    damaged_ = true;
+    CheckReturned();
+    return false;
 }
 
 // ---- checking the whole tree

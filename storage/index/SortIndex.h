@@ -47,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 struct KLXSortOrder {
     static constexpr int kStoredSize = 16;
@@ -122,6 +123,23 @@ public:
     bool Replace(std::int32_t position, const KLXSortStruct& element);
     bool Remove(std::int32_t position, KLXSortStruct* removed);  // -1 = the last
 
+    // Building a new index from elements given in key order, for an index
+    // nobody reads before it is whole (a reorganisation's): BeginBulk on an
+    // open, empty tree, AppendInOrder for each element (equal keys keep the
+    // order they come in), EndBulk to make the tree of them. Nodes are filled
+    // to fill elements (32 to 64; what is left free takes later inserts
+    // without a split), taken at the end of the file in order and written
+    // once each as they are done (the two at the right end of a level may be
+    // evened out by EndBulk); only the right edge of the tree is held. Until
+    // EndBulk the tree counts no element and takes no other change. An
+    // element that sorts before the one before it, or a failed write, ends
+    // the build with false and the index needing a rebuild: start it anew
+    // (Close, Open with mode 2) and insert instead.
+    static constexpr int kBulkFill = 56;
+    bool BeginBulk(int fill = kBulkFill);
+    bool AppendInOrder(const KLXSortStruct& element);
+    bool EndBulk();
+
     // Set when damage was met or a change failed half-way: the index must be
     // rebuilt before it is used further or saved; until then it takes no
     // inserts or removals. Cleared by Open.
@@ -178,6 +196,10 @@ private:
     bool ShrinkRoot(BtNode* root);
     bool Rebalance(BtNode*& node, bool& balanced);
     bool CheckSubtree(TreeWalk& walk, std::int32_t n, std::int32_t expected, int depth);
+    bool BulkAdd(std::size_t level, ChildEntry left, const std::uint8_t* element);
+    bool BulkFinishLevel(std::size_t level, ChildEntry& last);
+    bool BulkEvenOut(std::size_t level, ChildEntry& last);
+    bool BulkFail();
 
     std::int32_t root_ = 0;
     std::int32_t count_ = 0;
@@ -195,6 +217,21 @@ private:
         bool isRoot = false;
     };
     LeafCursor cursor_;
+
+    // A bulk build, level by level from the leaves up. On each level the
+    // node being filled is held; the one done before it waits, released,
+    // with the element after it, until the next one is done too: the last
+    // two of a level may have to share their elements at the end.
+    struct BulkLevel {
+        BtNode* node = nullptr;   // being filled; null before its first element
+        std::int32_t count = 0;   // elements in its subtree so far
+        ChildEntry previous;      // node 0: none yet
+        std::uint8_t separator[KLXSortStruct::kStoredSize] = {};
+    };
+    bool bulk_ = false;
+    int bulkFill_ = kBulkFill;
+    std::vector<BulkLevel> bulkLevels_;
+    std::optional<KLXSortStruct> bulkLast_;
 
     // Work areas of an insertion: the element going up, the child entry
     // that goes with it, and a node's content with the new element in place.

@@ -134,13 +134,22 @@ bool CopyBytes(TFile& from, TFile& to, std::int64_t size, std::int32_t sizeLimit
 }
 
 // Copies the open source into the open copy and gives the copy the source's
-// time stamp and attribute.
+// time stamp and attribute: by the system's whole-file copy where it can,
+// else piece by piece.
 bool CopyInto(TFile& from, const char* source, TFile& to, const char* copy, std::int32_t sizeLimit,
               bool setArchive)
 {
-    std::int64_t size = from.Length();
-    bool copied = size >= 0 && CopyBytes(from, to, size, sizeLimit) && to.Flush();
-    copied = to.Close() && copied;
+    const std::int64_t size = from.Length();
+    to.Close();
+    bool copied = size >= 0 && platform::CopyContents(source, copy);
+    if (copied) {
+        copied = to.Open(copy, TFile::ReadOnly) && to.Length() == size;
+        to.Close();
+    }
+    if (!copied && size >= 0 && to.Open(copy, TFile::Create)) {
+        copied = CopyBytes(from, to, size, sizeLimit) && to.Flush();
+        copied = to.Close() && copied;
+    }
     from.Close();
     return copied && platform::CopyModificationTime(source, copy)
         && (!setArchive || platform::SetArchiveOnly(copy));

@@ -39,8 +39,9 @@ bool CreateDirectories(const char* path);
 // Copies source over target and gives target the source's time stamp (and,
 // with setArchive, the archive attribute alone). The copy is made beside the
 // target and replaces it only when complete, so a failed copy leaves the old
-// target as it was. Files below sizeLimit go in one piece, others in pieces
-// of 65534 bytes. CopyBeside and ReplaceWith are its two halves.
+// target as it was. The system's own whole-file copy does the work where it
+// has one; otherwise files below sizeLimit go in one piece, others in
+// pieces of 65534 bytes. CopyBeside and ReplaceWith are its two halves.
 bool CopyFileKeepTime(const char* source, const char* target, std::int32_t sizeLimit,
                       bool setArchive);
 // A whole copy of source, on disk, beside target under a new name of ours

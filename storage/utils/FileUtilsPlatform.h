@@ -19,6 +19,10 @@ bool SyncDirectoryOf(const char* path);
 // Gives to the modification time of from, to the full precision the file
 // system keeps.
 bool CopyModificationTime(const char* from, const char* to);
+// Makes to, an existing file, a copy of the bytes of from by the system's
+// own whole-file copy, on disk when it returns true. False when the system
+// has none for these files or it failed: to must then be written again.
+bool CopyContents(const char* from, const char* to);
 // Leaves the file with the archive attribute alone (not read-only).
 bool SetArchiveOnly(const char* path);
 bool RemoveFile(const char* path);

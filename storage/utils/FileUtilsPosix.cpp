@@ -50,6 +50,24 @@ bool CopyModificationTime(const char* from, const char* to)
     return utimensat(AT_FDCWD, to, times, 0) == 0;
 }
 
+bool CopyContents(const char* from, const char* to)
+{
+    const int in = open(from, O_RDONLY);
+    const int out = in >= 0 ? open(to, O_WRONLY | O_TRUNC) : -1;
+    bool ok = out >= 0;
+    // In the kernel, without the bytes passing through this process.
+    for (ssize_t n = 1; ok && n != 0;) {
+        n = copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+        ok = n >= 0 || errno == EINTR;
+    }
+    ok = ok && fsync(out) == 0;
+    if (out >= 0)
+        ok = close(out) == 0 && ok;
+    if (in >= 0)
+        close(in);
+    return ok;
+}
+
 bool SetArchiveOnly(const char* path)
 {
     // No archive attribute here; the read-only one is the owner's write bit.

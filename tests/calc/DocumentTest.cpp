@@ -139,20 +139,25 @@ protected:
         return texts;
     }
 
-    // A calculation over all records; the first error, or null.
+    // A calculation over all records, its updates in one batch as the
+    // record view runs it; the first error, or null.
     const char* CalculateAll(const char* statement)
     {
         auto cache = Bind(statement);
+        manager->BeginUpdates();
         for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
             cache->Position = i;
             cache->LoadRecord();
             cache->RecordChanged = 0;
             bool truth = false;
-            if (const char* error = cache->Evaluate(truth))
+            if (const char* error = cache->Evaluate(truth)) {
+                EXPECT_TRUE(manager->EndUpdates());
                 return error;
+            }
             EXPECT_TRUE(cache->WriteBack());
             cache->ClearCache();
         }
+        EXPECT_TRUE(manager->EndUpdates());
         if (cache->SortKeyChanged) {
             EXPECT_TRUE(manager->Reorganize());
         }
@@ -343,6 +348,11 @@ TEST_F(CalcDocumentTest, GeheZuWritesBackToTheRecordItsValuesBelongTo)
         // Beyond the last record the values stay those of the record left.
         {"wenn #AktSatzNr = 1 dann { GeheZu(10); Betrag := #AktSatzNr; }", {"10.00", "", "3.5", "-0.126"}},
         {"wenn #AktSatzNr = 4 dann { GeheZu(2); Betrag := #AktSatzNr; }", {"12", "2.00", "3.5", "-0.126"}},
+        // A record written back earlier in the run is read as written.
+        {"wenn #AktSatzNr = 1 dann Betrag := 7; wenn #AktSatzNr = 3 dann { GeheZu(1); Betrag := Betrag + 1; }",
+         {"8.00", "", "3.5", "-0.126"}},
+        {"wenn #AktSatzNr = 1 dann Betrag := 7; wenn #AktSatzNr = 2 dann Betrag := FeldInhalt(1, 4) + 1;",
+         {"7.00", "8.00", "3.5", "-0.126"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);

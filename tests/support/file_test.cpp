@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -121,6 +122,38 @@ TEST(TFile, SeekFromEachOrigin)
     file.ClearError();
     EXPECT_EQ(file.SeekTo(-1, TFile::Begin), -1);
     EXPECT_TRUE(file.Error());
+}
+
+// The position is kept, not asked for: each write shows where the file
+// stood after the steps before it.
+TEST(TFile, ThePositionFollowsEveryReadWriteAndSeek)
+{
+    TempDir dir;
+    std::string path = dir.File("a.bin");
+    Put(path, "0123456789");
+    TFile file(path.c_str(), TFile::ReadWrite);
+    char text[20];
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::int64_t position;
+        const char* contents;  // after an "x" written there
+    } cases[] = {
+        {"a read", [&] { file.Read(text, 3); }, 3, "012x456789"},
+        {"a short read", [&] { file.Read(text, 20); }, 10, "012x456789x"},
+        {"a seek", [&] { file.Seek(2); }, 2, "01xx456789x"},
+        {"the same seek twice", [&] { file.Seek(5) && file.Seek(5); }, 5, "01xx4x6789x"},
+        {"a seek from the end", [&] { file.Seek(-1, TFile::End); }, 10, "01xx4x6789x"},
+        {"a failed seek", [&] { file.Seek(-5); }, 11, "01xx4x6789xx"},
+        {"a seek from here", [&] { file.Seek(-4, TFile::Current); }, 8, "01xx4x67x9xx"},
+    };
+    for (const auto& c : cases) {
+        c.step();
+        EXPECT_EQ(file.Position(), c.position) << c.what;
+        ASSERT_EQ(file.Write("x", 1), 1u);
+        ASSERT_TRUE(file.Flush());
+        EXPECT_EQ(Contents(path), c.contents) << c.what;
+    }
 }
 
 TEST(TFile, ShortReadIsStickyUntilCleared)

@@ -45,6 +45,20 @@ bool CopyModificationTime(const char* from, const char* to)
     return CloseHandle(file) && ok;
 }
 
+bool CopyContents(const char* from, const char* to)
+{
+    // CopyFile brings the source's attributes along: the copy is made
+    // writable again before it is flushed to disk.
+    if (!CopyFileA(from, to, FALSE) || !SetFileAttributesA(to, FILE_ATTRIBUTE_ARCHIVE))
+        return false;
+    HANDLE file = CreateFileA(to, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = FlushFileBuffers(file) != 0;
+    return CloseHandle(file) && ok;
+}
+
 bool SetArchiveOnly(const char* path)
 {
     return SetFileAttributesA(path, FILE_ATTRIBUTE_ARCHIVE) != 0;

@@ -107,6 +107,81 @@ TEST_F(Faults, AnUpdateThatCannotBeWrittenKeepsTheOldVersion)
     EXPECT_EQ(NamesInOrder(m), Names(0, 3));
 }
 
+// A batch of updates whose write stops short: the updates it had completed
+// stay, each one after keeps its old version, nothing else is marked
+// deleted, and the failure is reported until the batch ends.
+TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
+{
+    // Records of 20,000 bytes: two of them fill half the record buffer, so
+    // the first two go out when the third is put in the batch.
+    const struct {
+        const char* what;
+        std::int64_t room;  // bytes the file may grow
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"no room", 300, {"", "", "", ""}},
+        {"room for two", 45000, {"neu", "neu", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.Path(std::string("B") + c.what[0] + ".KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, 4).c_str()));
+        const std::int64_t length = m.DataFile()->Length();
+        m.BeginUpdates();
+        {
+            FileSizeLimit limit(length + c.room);
+            for (std::int32_t p = 0; p < 3; ++p) {
+                ASSERT_TRUE(m.ReadRecord(p, false));
+                m.Values[FieldTextDocument].Text = ("neu" + std::string(20000, ' ')).c_str();
+                m.UpdateRecord(p);
+            }
+            EXPECT_FALSE(m.EndUpdates());
+        }
+        EXPECT_LT(m.DataFile()->Length(), length + c.room);
+        EXPECT_EQ(NamesInOrder(m), Names(0, 4));
+        const auto texts = [&m] {
+            std::vector<std::string> read;
+            for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+                EXPECT_TRUE(m.ReadRecord(p, false));
+                read.push_back(m.Values[FieldTextDocument].Text.str().substr(0, 3));
+            }
+            return read;
+        };
+        EXPECT_EQ(texts(), c.texts);
+        // Only the completed updates marked their old versions deleted.
+        ASSERT_TRUE(m.Reorganize());
+        EXPECT_EQ(NamesInOrder(m), Names(0, 4));
+        EXPECT_EQ(texts(), c.texts);
+    }
+}
+
+// Once a batch failed, it refuses further updates until it ends.
+TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
+{
+    TestOwner owner(scratch.Path("R.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("R.KLX"), 3).c_str()));
+    const std::int64_t length = m.DataFile()->Length();
+    m.BeginUpdates();
+    ASSERT_TRUE(m.ReadRecord(0, false));
+    m.Values[FieldTextDocument].Text = std::string(65000, 'z').c_str();
+    {
+        FileSizeLimit limit(length + 300);
+        EXPECT_FALSE(m.UpdateRecord(0));  // outgrew the block: written at once
+    }
+    ASSERT_TRUE(m.ReadRecord(1, false));
+    EXPECT_FALSE(m.UpdateRecord(1));
+    EXPECT_FALSE(m.EndUpdates());
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    m.BeginUpdates();
+    ASSERT_TRUE(m.ReadRecord(1, false));
+    EXPECT_TRUE(m.UpdateRecord(1));
+    EXPECT_TRUE(m.EndUpdates());
+    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+}
+
 TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
 {
     TestOwner owner(scratch.Path("R.KLX").c_str());

@@ -133,6 +133,90 @@ TEST_F(Records, UpdateKeepsThePositionEvenWhenTheKeyChanges)
     EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Berta", "Cäsar", "Zacharias"}));
 }
 
+// Updates in a batch go out together, and every read of a record the batch
+// holds sees its new version.
+TEST_F(Records, UpdatesOfABatchAreSeenByEveryRead)
+{
+    const struct {
+        const char* what;
+        std::function<std::string(TKLXFileDataManager&, std::int32_t position, std::int32_t old)> read;
+    } cases[] = {
+        {"the record", [](auto& r, std::int32_t p, std::int32_t) {
+             return r.ReadRecord(p, false) ? r.Values[FieldNumber].Text.str() : "?";
+         }},
+        {"one field", [](auto& r, std::int32_t p, std::int32_t) {
+             KLXFieldData value;
+             return r.ReadField(p, FieldNumber, &value, false) ? value.Text.str() : "?";
+         }},
+        {"the text lengths", [](auto& r, std::int32_t p, std::int32_t) {
+             std::int32_t lengths[KLXFieldCount];
+             return r.GetFieldTextLengths(p, false, lengths) ? std::to_string(lengths[FieldNumber]) : "?";
+         }},
+        {"the old version by offset", [](auto& r, std::int32_t, std::int32_t old) {
+             return r.ReadRecord(old, true) ? "still there" : "deleted";
+         }},
+    };
+    // Each round one digit longer; "777.00", with the field's decimals.
+    const char* const expected[] = {"7", "77", "6", "deleted"};
+    AppendNames({"Anton", "Berta", "Cäsar"});
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const std::int32_t old = OffsetAt(1);
+        const std::int64_t length = m.DataFile()->Length();
+        m.BeginUpdates();
+        for (std::int32_t p : {0, 1, 2}) {
+            ASSERT_TRUE(m.ReadRecord(p, false));
+            m.Values[FieldNumber].Text = std::string(k + 1, '7').c_str();
+            ASSERT_TRUE(m.UpdateRecord(p));
+        }
+        EXPECT_EQ(m.DataFile()->Length(), length);  // nothing written yet
+        EXPECT_EQ(cases[k].read(m, 1, old), expected[k]);
+        EXPECT_TRUE(m.EndUpdates());
+        EXPECT_GT(m.DataFile()->Length(), length);
+        EXPECT_EQ(U16(WorkCopy(), std::size_t(old) + 4), 1);
+    }
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Anton", "Berta", "Cäsar"}));
+    for (std::int32_t p : {0, 1, 2}) {
+        ASSERT_TRUE(m.ReadRecord(p, false));
+        EXPECT_EQ(m.Values[FieldNumber].Text.str(), "7777");
+    }
+}
+
+// Any other change sends the batch out first; a record updated twice in one
+// batch ends with its second version, the first one deleted.
+TEST_F(Records, ABatchGoesOutBeforeOtherChanges)
+{
+    AppendNames({"Anton", "Berta", "Cäsar", "Dora"});
+    m.BeginUpdates();
+    ASSERT_TRUE(m.ReadRecord(0, false));
+    m.Values[FieldNumber].Text = "5";
+    ASSERT_TRUE(m.UpdateRecord(0));
+    const std::int64_t length = m.DataFile()->Length();
+    ASSERT_TRUE(m.SetSelected(0, 1));
+    EXPECT_GT(m.DataFile()->Length(), length);
+    const std::int32_t first = OffsetAt(0);
+    m.Values[FieldNumber].Text = "6";
+    ASSERT_TRUE(m.UpdateRecord(0));
+    m.Values[FieldNumber].Text = "7";
+    ASSERT_TRUE(m.UpdateRecord(0));
+    ASSERT_TRUE(m.ReadRecord(2, false));
+    m.Values[FieldNumber].Text = "8";
+    ASSERT_TRUE(m.UpdateRecord(2));
+    ASSERT_TRUE(m.DeleteRecord(1));
+    Append("Emil");
+    EXPECT_TRUE(m.EndUpdates());
+    EXPECT_EQ(U16(WorkCopy(), std::size_t(first) + 4), 1);
+    EXPECT_TRUE(m.IsSelected(0));
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"Anton", "Cäsar", "Dora", "Emil"}));
+    const char* const numbers[] = {"7", "8", "1", "1"};
+    for (std::int32_t p = 0; p < 4; ++p) {
+        ASSERT_TRUE(m.ReadRecord(p, false));
+        EXPECT_EQ(m.Values[FieldNumber].Text.str(), numbers[p]) << p;
+    }
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(m.RecordCount(), 4);
+}
+
 TEST_F(Records, AFailedReadLeavesTheCurrentValues)
 {
     AppendNames({"Anton"});
@@ -287,6 +371,47 @@ TEST_F(Records, ClearingAFieldWorksInPlace)
     }
     EXPECT_FALSE(m.ClearFieldInAllRecords(64));
     EXPECT_FALSE(m.ClearFieldInAllRecords(-1));
+}
+
+// The new index is built from the records in the old index's order; a key
+// changed since the last reorganisation breaks that order, wherever it
+// stands, and the index is then built by inserts. Either way it is whole
+// and takes inserts afterwards.
+TEST_F(Records, ReorganizingSortsByTheKeysTheRecordsHoldNow)
+{
+    constexpr int Count = 300;  // several leaves
+    std::vector<std::string> names;
+    for (int i = 0; i < Count; ++i)
+        names.push_back("Satz" + std::to_string(1000 + i));
+    const struct {
+        const char* what;
+        int changed;  // the position whose key becomes "Aaron"; -1 none
+    } cases[] = {{"no key changed", -1}, {"the first", 0}, {"one in the middle", 150}, {"the last", Count - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestOwner o(scratch.Path("Keys.KLX").c_str());
+        TKLXFileDataManager r(&o);
+        Fill(r, names);
+        std::vector<std::string> expected = names;
+        if (c.changed >= 0) {
+            ASSERT_TRUE(r.ReadRecord(c.changed, false));
+            r.Values[FieldText].Text = "Aaron";
+            ASSERT_TRUE(r.UpdateRecord(c.changed));
+            expected[std::size_t(c.changed)] = "Aaron";
+            std::sort(expected.begin(), expected.end());
+        }
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(NamesInOrder(r), expected);
+        std::string why;
+        EXPECT_TRUE(r.Index()->CheckTree(why, {}, true)) << why;
+        SetValues(r, Person{"Satz1100a", "", "", "", "", "", "", ""});
+        std::int32_t position = -1;
+        ASSERT_TRUE(r.AppendRecord(position, false));
+        EXPECT_EQ(position, std::upper_bound(expected.begin(), expected.end(), "Satz1100a") - expected.begin());
+        // No record was left twice in the file by a copy started over.
+        ASSERT_TRUE(r.Reorganize());
+        EXPECT_EQ(r.RecordCount(), Count + 1);
+    }
 }
 
 TEST_F(Records, ReorganizingDropsDeletedRecords)
