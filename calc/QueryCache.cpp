@@ -159,7 +159,11 @@ const char* QX_QueryCache::GetFieldValue(const char** text, uint16_t index)
         if (const char* error = GetFieldText(&fetched, index))
             return error;
         try {
-            fieldTexts_[index] = fetched ? fetched : "";
+            // The text in our own buffer changes places instead of being copied.
+            if (fetched == fieldText_.c_str())
+                fieldTexts_[index].swap(fieldText_.str());
+            else
+                fieldTexts_[index] = fetched ? fetched : "";
         } catch (const std::bad_alloc&) {
             return errNoMemory;
         }
