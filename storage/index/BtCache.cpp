@@ -65,6 +65,8 @@ BT_CACHE::BT_CACHE(std::int16_t nodeSize, std::int32_t budget, std::int16_t grow
 BT_CACHE::~BT_CACHE()
 {
     Close();
+    for (BtNode* b : spareMapped_)
+        delete b;
 }
 
 // ---- opening and closing
@@ -80,8 +82,8 @@ bool BT_CACHE::Open(const char* path, std::int16_t mode)
     headerChanged_ = false;
     headerNodeSize_ = nodeSize_;
     freeHead_ = userValue1_ = userValue2_ = 0;
-    nodeCount_ = 0;
-    inUse_.clear();
+    nodeCount_ = viewNodes_ = 0;
+    nodeFlags_.clear();
 
     bool created = false;
     bool opened = false;
@@ -164,6 +166,8 @@ BtNode* BT_CACHE::GetNode(std::int32_t n)
         ++stats_.hits;
         return b;
     }
+    if (BtNode* b = GetMapped(n))
+        return b;
     ++stats_.misses;
     BtNode* b = ObtainBuffer();
     if (!b)
@@ -176,8 +180,69 @@ BtNode* BT_CACHE::GetNode(std::int32_t n)
     b->changed_ = b->fresh_ = false;
     b->checked = false;
     BucketInsert(b);
-    inUse_.insert(n);
+    Flags(n) |= kInUse;
     return b;
+}
+
+// The node as the file's bytes in the view, when the view holds it and
+// takes writes; a view that no longer covers the file maps anew only while
+// no mapped node is held.
+BtNode* BT_CACHE::GetMapped(std::int32_t n)
+{
+    // Between operations, once after the file grew, the view is brought up
+    // to the whole file (where it cannot follow, that maps it anew).
+    if (heldMapped_ == 0 && nodeCount_ > viewNodes_) {
+        viewNodes_ = nodeCount_;
+        view_.WritableAt(file_.Path(), NodeOffset(nodeCount_), nodeSize_);
+    }
+    const std::int64_t at = NodeOffset(n);
+    std::uint8_t* data = view_.HeldWritableAt(at, nodeSize_);
+    if (!data && heldMapped_ == 0)
+        data = view_.WritableAt(file_.Path(), at, nodeSize_);
+    if (!data)
+        return nullptr;
+    BtNode* b = nullptr;
+    if (spareMapped_.empty()) {
+        b = new (std::nothrow) BtNode;
+        if (!b)
+            return nullptr;  // read as a copy instead
+    } else {
+        b = spareMapped_.back();
+        spareMapped_.pop_back();
+        b->ringNext_ = b->ringPrev_ = nullptr;
+    }
+    b->data_ = data;
+    b->number_ = n;
+    b->mapped_ = true;
+    b->changed_ = b->fresh_ = false;
+    std::uint8_t& flags = Flags(n);
+    b->checked = (flags & kChecked) != 0;
+    flags |= kInUse;
+    BucketInsert(b);
+    ++heldMapped_;
+    ++stats_.mapped;
+    return b;
+}
+
+// Nothing to write: the changes are in the file already.
+void BT_CACHE::ReleaseMapped(BtNode* b)
+{
+    std::uint8_t& flags = Flags(b->number_);
+    flags = b->checked ? flags | kChecked : flags & ~kChecked;
+    BucketRemove(b);
+    b->data_ = nullptr;
+    b->number_ = 0;
+    b->mapped_ = b->checked = false;
+    b->ringNext_ = b->ringPrev_ = b;  // not held: a second release is refused
+    --heldMapped_;
+    spareMapped_.push_back(b);
+}
+
+std::uint8_t& BT_CACHE::Flags(std::int32_t n)
+{
+    if (std::size_t(n) >= nodeFlags_.size())
+        nodeFlags_.resize(std::max<std::size_t>(std::size_t(n) + 1, nodeFlags_.size() * 2), 0);
+    return nodeFlags_[std::size_t(n)];
 }
 
 BtNode* BT_CACHE::NewNode(std::int32_t& n)
@@ -196,7 +261,7 @@ BtNode* BT_CACHE::NewNode(std::int32_t& n)
     b->changed_ = b->fresh_ = false;
     b->checked = false;
     BucketInsert(b);
-    inUse_.insert(number);
+    Flags(number) = kInUse;
     n = number;
     return b;
 }
@@ -217,7 +282,7 @@ BtNode* BT_CACHE::AppendNode(std::int32_t& n)
     b->changed_ = b->fresh_ = true;
     b->checked = false;
     BucketInsert(b);
-    inUse_.insert(n);
+    Flags(n) = kInUse;
     return b;
 }
 
@@ -226,6 +291,10 @@ bool BT_CACHE::ReleaseNode(BtNode* b, bool changed)
     if (!b || !IsHeld(b)) {
         IndexDiagnostic("INTERNAL_ERR", "release of a node not held");
         return false;
+    }
+    if (b->mapped_) {
+        ReleaseMapped(b);
+        return true;
     }
     if (changed)
         b->changed_ = true;
@@ -261,11 +330,17 @@ bool BT_CACHE::FreeNode(BtNode* b)
     b->changed_ = b->fresh_ = false;
     std::memset(b->data_, 0, std::size_t(nodeSize_));
     PutI32(b->data_, freeHead_);
-    if (!WriteNode(b->number_, b->data_))
+    // A mapped node is the file's bytes already.
+    if (!b->mapped_ && !WriteNode(b->number_, b->data_))
         return false;
     freeHead_ = b->number_;
     headerChanged_ = true;
-    inUse_.erase(b->number_);
+    Flags(b->number_) = 0;
+    if (b->mapped_) {
+        b->checked = false;
+        ReleaseMapped(b);
+        return true;
+    }
     BucketRemove(b);
     b->number_ = 0;
     return ReleaseNode(b, false);
@@ -280,7 +355,7 @@ std::int32_t BT_CACHE::AllocateNodeNumber(std::uint8_t* data)
         std::int32_t h = freeHead_;
         // A free node was not reached or handed out since the open (a list
         // that loops, or runs into the tree, names one that was).
-        if (!InFile(h) || inUse_.count(h)) {
+        if (!InFile(h) || (Flags(h) & kInUse)) {
             IndexDiagnostic("INTERNAL_ERR", "damaged free list at node " + std::to_string(h));
             return 0;
         }
@@ -400,10 +475,14 @@ bool BT_CACHE::Trim(std::int32_t target)
     if (!all && (!ring_ || bytesInUse_ < target))
         return true;
     if (all)
-        for (BtNode* chain : buckets_)
-            for (BtNode* b = chain; b; b = b->bucketNext_)
-                if (IsHeld(b))
+        for (BtNode*& chain : buckets_)
+            for (BtNode* b = chain, *next = nullptr; b; b = next) {
+                next = b->bucketNext_;
+                if (b->mapped_)
+                    ReleaseMapped(b);
+                else if (IsHeld(b))
                     RingPrepend(b);
+            }
     bool failed = false;
     while (ring_ && (all || bytesInUse_ >= target)) {
         BtNode* b = ring_;
@@ -451,12 +530,17 @@ bool BT_CACHE::CheckReturned()
         headerChanged_ = false;
     bool none = true;
     for (BtNode* chain : buckets_)
-        for (BtNode* b = chain; b; b = b->bucketNext_)
+        for (BtNode* b = chain, *next = nullptr; b; b = next) {
+            next = b->bucketNext_;
             if (IsHeld(b)) {
                 IndexDiagnostic("INTERNAL_ERR", "unreturned node " + std::to_string(b->number_));
-                RingAppend(b);
+                if (b->mapped_)
+                    ReleaseMapped(b);
+                else
+                    RingAppend(b);
                 none = false;
             }
+        }
     return none;
 }
 
@@ -537,10 +621,24 @@ std::int64_t BT_CACHE::NodeOffset(std::int32_t n) const
     return kHeaderSize + std::int64_t(n - 1) * nodeSize_;
 }
 
+// What the view holds at a node's offset; it maps anew only while no
+// mapped node is held.
+const std::uint8_t* BT_CACHE::ViewAt(std::int64_t at)
+{
+    const std::uint8_t* held = view_.HeldAt(at, nodeSize_);
+    return held || heldMapped_ > 0 ? held : view_.At(file_.Path(), at, nodeSize_);
+}
+
+std::uint8_t* BT_CACHE::WritableViewAt(std::int64_t at)
+{
+    std::uint8_t* held = view_.HeldWritableAt(at, nodeSize_);
+    return held || heldMapped_ > 0 ? held : view_.WritableAt(file_.Path(), at, nodeSize_);
+}
+
 bool BT_CACHE::ReadNode(std::int32_t n, std::uint8_t* data)
 {
     const std::int64_t at = NodeOffset(n);
-    if (const std::uint8_t* mapped = view_.At(file_.Path(), at, nodeSize_)) {
+    if (const std::uint8_t* mapped = ViewAt(at)) {
         ++stats_.nodeReads;
         std::memcpy(data, mapped, std::size_t(nodeSize_));
         return true;
@@ -586,9 +684,8 @@ bool BT_CACHE::WriteChanges(std::int32_t n, const std::uint8_t* data)
     constexpr int kBlock = 256;
     constexpr int kSpanGap = 2048;
     const std::int64_t at = NodeOffset(n);
-    const string& path = file_.Path();
-    std::uint8_t* writable = view_.WritableAt(path, at, nodeSize_);
-    const std::uint8_t* held = writable ? writable : view_.At(path, at, nodeSize_);
+    std::uint8_t* writable = WritableViewAt(at);
+    const std::uint8_t* held = writable ? writable : ViewAt(at);
     if (!held)
         return WriteNode(n, data);
     ++stats_.nodeWrites;

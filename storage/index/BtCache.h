@@ -21,25 +21,32 @@
 //  2. The ring is circular; its head is evicted first. Buffers released with
 //     a node number join at the tail, unnumbered ones at the head.
 //  3. Every buffer with a node number is in exactly one bucket chain
-//     (bucket = node number mod 256).
+//     (bucket = node number mod 256), and so is every held mapped node.
 //  4. Bytes in use count the node size once per buffer. A new buffer is
 //     allocated only while bytes in use + node size + 22 stay within the
 //     budget; otherwise the ring head is reused.
-//  5. Changed nodes reach the file when they leave the cache, on Flush and on
-//     Close; the file is consistent only after Flush or Close.
+//  5. A node the file holds is handed out, where the file is open for
+//     writing and its mapped view takes writes, as the file's own bytes in
+//     the view: no copy, nothing to write back, no buffer against the
+//     budget; a change to it is the file's at once. Other nodes (new ones,
+//     those past what the view holds, all of a read-only file) are copies
+//     in buffers, whose changes reach the file when they leave the cache,
+//     on Flush and on Close. The file is consistent only after Flush or
+//     Close.
 //  6. A node is held by one user at a time: asking for a held node fails.
 //  7. A node taken from the free list is zero after its link and is none
 //     that was read or handed out since the open and not freed since (the
 //     root is read by every operation): a list that loops or runs into the
 //     tree fails the allocation instead of handing out a node in use.
-//  8. Nodes are read through a mapped view of the file where it holds them
-//     (the file's own reads otherwise); the view is dropped before the file
-//     is opened anew, which may cut it, and before it is closed. A changed
-//     node leaving the cache writes only the parts that differ from the
-//     file's bytes, in place through the view unless the file is open read
-//     only: only nodes the file holds, which were all written through the
-//     file when it grew, change there. New nodes go through the file, an
-//     appended node whole when it first leaves the cache.
+//  8. The view maps anew only while no mapped node is held, so that what
+//     the user holds stays valid; while one is, nodes past the view are
+//     read and written through the file. The view is dropped before the
+//     file is opened anew, which may cut it, and before it is closed. A
+//     changed copy leaving the cache writes only the parts that differ from
+//     the file's bytes, in place through the view where it holds the node
+//     and takes writes: only nodes the file holds, which were all written
+//     through the file when it grew, change there. New nodes go through the
+//     file, an appended node whole when it first leaves the cache.
 #pragma once
 
 #include "storage/utils/MappedView.h"
@@ -47,7 +54,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class BT_CACHE;
@@ -70,6 +76,7 @@ private:
     BtNode* ringPrev_ = nullptr;
     bool changed_ = false;
     bool fresh_ = false;          // appended, not yet in the file
+    bool mapped_ = false;         // data_ is the file's bytes in the view
     std::int32_t number_ = 0;     // 0 = holds no numbered node
     std::uint8_t* data_ = nullptr;
 };
@@ -80,6 +87,7 @@ struct BtCacheStats {
     std::int64_t nodeWrites = 0;
     std::int64_t hits = 0;
     std::int64_t misses = 0;
+    std::int64_t mapped = 0;  // handed out as the file's bytes
     std::int64_t peakBytesInUse = 0;
 };
 
@@ -124,6 +132,15 @@ private:
     static bool IsHeld(const BtNode* b) { return b->ringNext_ == nullptr; }
     bool InFile(std::int32_t n) const { return n >= 1 && n <= nodeCount_; }
 
+    // Per node: read or handed out since the open and not freed since;
+    // its content checked by the user when last given back mapped.
+    enum NodeFlag : std::uint8_t { kInUse = 1, kChecked = 2 };
+    std::uint8_t& Flags(std::int32_t n);
+    BtNode* GetMapped(std::int32_t n);
+    void ReleaseMapped(BtNode* b);
+    const std::uint8_t* ViewAt(std::int64_t at);
+    std::uint8_t* WritableViewAt(std::int64_t at);
+
     BtNode* ObtainBuffer();
     BtNode* ReuseRingHead();
     BtNode* AllocateBuffer();
@@ -164,8 +181,10 @@ private:
 
     BtNode* buckets_[kBuckets] = {};
     BtNode* ring_ = nullptr;         // head of the recency ring
-    // Nodes read or handed out since the open and not freed since.
-    std::unordered_set<std::int32_t> inUse_;
+    std::vector<std::uint8_t> nodeFlags_;  // by node number
+    std::vector<BtNode*> spareMapped_;     // handles for mapped nodes, not in use
+    int heldMapped_ = 0;
+    std::int32_t viewNodes_ = 0;           // nodes in the file when the view last caught up
     BtCacheStats stats_;
 };
 

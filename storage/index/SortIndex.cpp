@@ -90,17 +90,38 @@ const char* KeyOf(const std::uint8_t* element, int k)
     return reinterpret_cast<const char*>(element + k * KLXSortStruct::kKeySize);
 }
 
+// A key as stored: its first 31 characters, whether or not it ends inside
+// its 32 bytes (a node may be the file's bytes, not a checked copy).
+std::string_view StoredKey(const char* key)
+{
+    const void* end = std::memchr(key, 0, KLXSortStruct::kKeySize - 1);
+    return {key, end ? std::size_t(static_cast<const char*>(end) - key) : std::size_t(KLXSortStruct::kKeySize - 1)};
+}
+
 // Key k of e against the text of another element: negative, 0, positive as
-// e sorts before, equal to, after it. e's flags decide.
+// e sorts before, equal to, after it. e's flags decide. The same text is
+// the same number and collates equal, whatever the flags.
 int CompareKey(const KLXSortStruct& e, int k, const char* other)
 {
+    const std::string_view a = StoredKey(e.key[k]);
+    const std::string_view b = StoredKey(other);
+    if (a == b)
+        return 0;
     int order;
     if (e.numeric[k]) {
-        long double a = ParseDecimal(e.key[k]);
-        long double b = ParseDecimal(other);
-        order = a < b ? -1 : a > b ? 1 : 0;
+        char text[KLXSortStruct::kKeySize] = {};
+        std::memcpy(text, b.data(), b.size());
+        long double x = ParseDecimal(e.key[k]);
+        long double y = ParseDecimal(text);
+        order = x < y ? -1 : x > y ? 1 : 0;
     } else {
-        order = CollateCompare(e.key[k], other);
+        // Every byte collates on its own (no byte's weights depend on its
+        // neighbours), so a common start decides nothing on any level.
+        const std::size_t n = std::min(a.size(), b.size());
+        std::size_t same = 0;
+        while (same < n && a[same] == b[same])
+            ++same;
+        order = CollateCompare(a.substr(same), b.substr(same));
     }
     return e.ascending[k] ? order : -order;
 }
@@ -290,28 +311,30 @@ void SortIndex::ReportDamage()
 
 // The node n, checked: 1..64 elements (32..64 below the root); a leaf has
 // only zero child entries, an inner node's children lie inside the file
-// with counts of 0 or more; every key text ends inside its 32 bytes; and its
-// subtree holds the count its parent's entry (or the header) gives.
+// with counts of 0 or more; and its subtree holds the count its parent's
+// entry (or the header) gives. A key text need not end inside its 32 bytes:
+// it is read as its first 31 characters wherever it is read.
 bool SortIndex::CheckNode(BtNode* node, std::int32_t expectedCount, bool isRoot)
 {
     std::uint8_t* d = node->Data();
     int c = ElementCount(d);
     if (c < (isRoot ? 1 : kMinElements) || c > kMaxElements)
         return false;
-    if (!node->checked) {
-        bool leaf = IsLeaf(d);
-        for (int j = 0; j <= c; ++j) {
-            Child child = GetChild(d, j);
-            if (leaf ? child.node != 0 || child.count != 0
-                     : child.node < 1 || child.node > NodeCount() || child.count < 0)
-                return false;
-        }
-        for (int i = 0; i < c; ++i)
-            for (int k = 0; k < KLXSortStruct::kKeys; ++k)
-                Element(d, i)[k * KLXSortStruct::kKeySize + KLXSortStruct::kKeySize - 1] = 0;
-        node->checked = true;
+    // Once checked, the tree's own changes keep the node and its entry in
+    // the parent agreeing.
+    if (node->checked)
+        return true;
+    bool leaf = IsLeaf(d);
+    for (int j = 0; j <= c; ++j) {
+        Child child = GetChild(d, j);
+        if (leaf ? child.node != 0 || child.count != 0
+                 : child.node < 1 || child.node > NodeCount() || child.count < 0)
+            return false;
     }
-    return SubtreeCount(d) == expectedCount;
+    if (SubtreeCount(d) != expectedCount)
+        return false;
+    node->checked = true;
+    return true;
 }
 
 BtNode* SortIndex::GetTreeNode(std::int32_t n, std::int32_t expectedCount, bool isRoot)
@@ -376,6 +399,14 @@ int SortIndex::NodeSearch(const KLXSortStruct& e, const std::uint8_t* d, SearchM
 {
     int c = ElementCount(d);
     int last = c - 1;
+    // The keys the first steps of the search compare and, above the
+    // leaves, the child entries, fetched together rather than one after
+    // the other.
+    for (int i : {last, 0, last / 2, last / 4, 3 * last / 4, last / 8, 3 * last / 8, 5 * last / 8, 7 * last / 8})
+        __builtin_prefetch(Element(d, i));
+    if (!IsLeaf(d))
+        for (int j = 0; j <= c; j += 8)
+            __builtin_prefetch(d + kChildrenAt + j * kChildSize);
     if (CompareToElement(e, Element(d, last)) > 0)
         return c;
     int i = 0;
@@ -465,6 +496,8 @@ bool SortIndex::Locate(std::int32_t p)
                 return Push(node, p);
             break;
         }
+        for (int k = 0; k <= c; k += 8)
+            __builtin_prefetch(d + kChildrenAt + k * kChildSize);
         int j = 0;
         for (; j <= c; ++j) {
             std::int32_t inChild = ChildCount(d, j);

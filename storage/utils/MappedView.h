@@ -30,6 +30,17 @@ public:
     // As At, for changing the bytes in place: null too when the view is not
     // writable (made read-only, or the file could only be mapped so).
     std::uint8_t* WritableAt(const string& path, std::int64_t offset, std::int64_t count);
+    // As At and WritableAt, only from what the view holds now: never a
+    // system call, never a new mapping (so what they gave before stays
+    // valid).
+    const std::uint8_t* HeldAt(std::int64_t offset, std::int64_t count) const
+    {
+        return data_ && offset >= 0 && count >= 0 && offset + count <= length_ ? data_ + offset : nullptr;
+    }
+    std::uint8_t* HeldWritableAt(std::int64_t offset, std::int64_t count) const
+    {
+        return writable_ && HeldAt(offset, count) ? data_ + offset : nullptr;
+    }
     // Asks the processor to fetch count bytes at offset ahead of their use,
     // when the view holds them; nothing else happens.
     void Prefetch(std::int64_t offset, std::int64_t count) const;

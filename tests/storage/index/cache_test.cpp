@@ -48,6 +48,13 @@ protected:
         return n;
     }
     Bytes File() { return ReadBytes(Path("a.kli")); }
+    // A closed file of one growth: node 8 in use, 1..7 free.
+    void MakeFileOfEightNodes()
+    {
+        BT_CACHE cache(kSize, 100000, 8);
+        Create(cache);
+        New(cache);
+    }
 };
 
 TEST_F(IndexCache, CreatingWritesTheHeaderAlone)
@@ -340,7 +347,7 @@ TEST_P(IndexCacheFreeList, DamagedHeadFailsNewNode)
     EXPECT_TRUE(HasDiagnostic("#ERR> INTERNAL_ERR: "));
     ASSERT_TRUE(cache.ReleaseNode(inUse, false));
     EXPECT_TRUE(cache.CheckReturned());
-    EXPECT_EQ(cache.BytesInUse(), kSize);
+    EXPECT_EQ(cache.BytesInUse(), 0);  // node 2 was the file's bytes, the failed allocation kept no buffer
 }
 
 INSTANTIATE_TEST_SUITE_P(Heads, IndexCacheFreeList,
@@ -413,30 +420,55 @@ TEST_F(IndexCache, DefaultBudgetHoldsAtMostNineteenSortIndexNodes)
     }
 }
 
-TEST_F(IndexCache, ChangedNodeStillCachedIsWrittenOnClose)
+TEST_F(IndexCache, ChangedCopyStillCachedIsWrittenOnClose)
 {
     BT_CACHE cache(kSize, 100000, 8);
     Create(cache);
-    New(cache);
-    BtNode* node = cache.GetNode(2);
+    std::int32_t n = 0;
+    BtNode* node = cache.NewNode(n);  // a new node is a copy
+    ASSERT_NE(node, nullptr);
     node->Data()[7] = 0x77;
     cache.MarkDirty(node);
     ASSERT_TRUE(cache.ReleaseNode(node, false));
-    EXPECT_EQ(File()[NodeAt(2) + 7], 0);
+    EXPECT_EQ(File()[NodeAt(n) + 7], 0);
+    EXPECT_EQ(cache.BytesInUse(), kSize);
     ASSERT_TRUE(cache.Close());
-    EXPECT_EQ(File()[NodeAt(2) + 7], 0x77);
+    EXPECT_EQ(File()[NodeAt(n) + 7], 0x77);
     EXPECT_EQ(cache.BytesInUse(), 0);
+}
+
+// A node the file holds is handed out as the file's bytes: a change is in
+// the file at once and takes no buffer; a read-only file gives copies.
+TEST_F(IndexCache, NodesInTheFileAreTheFilesBytes)
+{
+    MakeFileOfEightNodes();
+    BT_CACHE cache(kSize, 100000, 8);
+    ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 0));
+    BtNode* node = cache.GetNode(2);
+    ASSERT_NE(node, nullptr);
+    node->Data()[7] = 0x77;
+    EXPECT_EQ(File()[NodeAt(2) + 7], 0x77);
+    ASSERT_TRUE(cache.ReleaseNode(node, true));
+    EXPECT_EQ(cache.BytesInUse(), 0);
+    EXPECT_EQ(cache.Stats().mapped, 1);
+    EXPECT_EQ(cache.Stats().misses, 0);
+    ASSERT_TRUE(cache.Close());
+
+    ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 3));
+    node = cache.GetNode(2);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Data()[7], 0x77);
+    node->Data()[7] = 0x11;  // a copy: the file keeps its byte
+    EXPECT_EQ(File()[NodeAt(2) + 7], 0x77);
+    ASSERT_TRUE(cache.ReleaseNode(node, false));
+    EXPECT_EQ(cache.BytesInUse(), kSize);
 }
 
 // A write that fails keeps the node held (release) or cached and changed
 // (flush); the end-of-operation check gives unreturned nodes back.
 TEST_F(IndexCache, FailedWritesKeepTheChange)
 {
-    {
-        BT_CACHE cache(kSize, 100000, 8);
-        Create(cache);
-        New(cache);
-    }
+    MakeFileOfEightNodes();
     BT_CACHE cache(kSize, 0, 8);
     ASSERT_TRUE(cache.Open(Path("a.kli").c_str(), 3));
     BtNode* node = cache.GetNode(6);
@@ -506,16 +538,15 @@ TEST_F(IndexCache, TrimEvictsLeastRecentlyReleasedFirst)
 {
     BT_CACHE cache(kSize, 100000, 8);
     Create(cache);
-    New(cache);
-    for (std::int32_t n : {1, 2, 3, 4}) {
-        BtNode* node = cache.GetNode(n);
-        ASSERT_TRUE(cache.ReleaseNode(node, false));
-    }
+    std::int32_t last = 0;
+    for (int i = 0; i < 4; ++i)
+        last = New(cache);  // new nodes are copies, cached
     std::int64_t before = cache.BytesInUse();
+    EXPECT_EQ(before, 4 * kSize);
     ASSERT_TRUE(cache.Trim(std::int32_t(before - kSize)));
     EXPECT_EQ(cache.BytesInUse(), before - 2 * kSize);
     auto misses = cache.Stats().misses;
-    BtNode* recent = cache.GetNode(4);
+    BtNode* recent = cache.GetNode(last);
     ASSERT_TRUE(cache.ReleaseNode(recent, false));
     EXPECT_EQ(cache.Stats().misses, misses);  // still cached
     ASSERT_TRUE(cache.Trim(-1));

@@ -230,7 +230,8 @@ TEST_P(IndexModel, AgreesWithASortedVector)
     EXPECT_GE(largest, std::size_t(c.maxSize));
     EXPECT_TRUE(IndexDiagnosticLines().empty());
     if (c.budget < 200000) {
-        EXPECT_GT(index_->Stats().misses, index_->NodeCount());  // nodes were evicted and read back
+        // Nodes were evicted and read back, as copies or as the file's bytes.
+        EXPECT_GT(index_->Stats().misses + index_->Stats().mapped, index_->NodeCount());
     }
     ASSERT_TRUE(index_->Close());
 }

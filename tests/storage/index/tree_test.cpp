@@ -3,6 +3,7 @@
 #include "storage/index/SortIndex.h"
 
 #include "files.h"
+#include "support/Collate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -255,6 +256,24 @@ TEST(IndexKeyOrderAll, FirstDifferingKeyDecides)
     a.filePos = 5;
     a.selected = 1;
     EXPECT_TRUE(KeysEqual(a, b));
+}
+
+// Texts that share their start, with expansions, accents, case and
+// ignorable bytes after it: the key order is the collation's, pair by pair.
+TEST(IndexKeyOrderAll, TextsWithACommonStartCompareAsTheCollationDoes)
+{
+    const char* const texts[] = {"Stra\xDF" "e", "Strasse", "Stra-sse", "Stras-se", "Stra\xAD" "sse", "Strase",
+                                 "Stra", "Str\xE4sse", "StrAsse", "Stra'sse", "Name0001", "Name0010",
+                                 "Name001-0", "Name00", "M\xFC" "ller", "Mueller", "M\xFC" "ller-", "M\xFC"};
+    for (const char* x : texts)
+        for (const char* y : texts) {
+            KLXSortStruct a, b;
+            a.SetKey(0, x);
+            b.SetKey(0, y);
+            const int order = CollateCompare(x, y);
+            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
+            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
+        }
 }
 
 struct FieldCase {
