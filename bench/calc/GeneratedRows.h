@@ -1,32 +1,15 @@
 // What the benchmarks that set a document beside an SQLite table share:
-// their scratch directory, and the generated rows: row i's ten values (Text,
-// Text, Zahl, Datum, Text, Logisch, Text x 4) as the document stores them,
-// and the amount and date as numbers.
+// the generated rows: row i's ten values (Text, Text, Zahl, Datum, Text,
+// Logisch, Text x 4) as the document stores them, and the amount and date as
+// numbers.
 #pragma once
+
+#include "bench/BenchDirectory.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-// A directory of the system's temporary one that takes the benchmark's files
-// and the documents' work copies while it lives, removed with everything in
-// it afterwards.
-struct TBenchDirectory {
-    explicit TBenchDirectory(const char* name) : path(std::filesystem::temp_directory_path() / name)
-    {
-        std::filesystem::create_directories(path);
-        setenv("TMPDIR", path.string().c_str(), 1);
-    }
-    ~TBenchDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    const std::filesystem::path path;
-};
 
 constexpr int kFields = 10;
 

@@ -6,6 +6,7 @@
 // give records per second and the process's peak resident memory so far,
 // which counts the pages of the data work copy that records were read
 // through (its mapped view).
+#include "bench/BenchDirectory.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 
@@ -28,20 +29,7 @@ constexpr std::int32_t kChanged = 10000;
 // gigabytes).
 const std::filesystem::path& BenchDir()
 {
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "kx_bench_storage_documents";
-        Dir()
-        {
-            std::filesystem::create_directories(path);
-            setenv("TMPDIR", path.string().c_str(), 1);
-        }
-        ~Dir()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
+    static const TBenchDirectory dir("kx_bench_storage_documents");
     return dir.path;
 }
 

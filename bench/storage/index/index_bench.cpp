@@ -3,6 +3,7 @@
 // insertion in random key order, finding by key, reading by position and a
 // full walk in order. Counters give node reads and writes and cache misses
 // per operation, and index bytes per record.
+#include "bench/BenchDirectory.h"
 #include "storage/index/SortIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -21,18 +22,9 @@ constexpr std::int32_t kLargeBudget = 16 << 20;
 
 // A directory for the index files, removed at exit (the 1M-record ones are
 // hundreds of megabytes).
-std::filesystem::path BenchDir()
+const std::filesystem::path& BenchDir()
 {
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "kx_bench_storage_index";
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Dir dir;
+    static const TBenchDirectory dir("kx_bench_storage_index");
     return dir.path;
 }
 
