@@ -90,7 +90,7 @@ TEST_P(IndexLeaves, MarksAreSetAsReplaceSetsThem)
 {
     const std::string copy = Path("b.kli");
     for (int spread : {1, 2, 97}) {
-        std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::overwrite_existing);
+        WriteBytes(copy, ReadBytes(path_));
         std::vector<KLXMarkChange> changes;
         {
             SortIndex byReplace(path_.c_str(), 0);
