@@ -10,6 +10,7 @@
 #include "storage/utils/ResString.h"
 #include "support/TFile.h"
 
+#include <bit>
 #include <new>
 
 namespace {
@@ -69,6 +70,7 @@ QX_QueryCache::~QX_QueryCache()
 void QX_QueryCache::DefineNames()
 {
     manager_->CollectUsedFields();
+    used_ = manager_->UsedFieldSet();
     for (std::uint16_t i = 0; i < manager_->UsedFieldCount; ++i) {
         const std::uint16_t field = manager_->UsedFields[i];
         string identifier;
@@ -83,8 +85,7 @@ void QX_QueryCache::DefineNames()
 
 bool QX_QueryCache::LoadRecord()
 {
-    ClearCache();
-    if (!manager_->ReadRecord(Position, false))
+    if (!Load(Position, false))
         return false;
     LoadedPosition = Position;
     return true;
@@ -92,23 +93,42 @@ bool QX_QueryCache::LoadRecord()
 
 bool QX_QueryCache::LoadRecordAt(std::int32_t position, std::int32_t offset)
 {
-    ClearCache();
     Position = position;
-    if (!manager_->ReadRecord(offset, true))
+    if (!Load(offset, true))
         return false;
     LoadedPosition = position;
     return true;
 }
 
+// A record that cannot be read leaves everything as it was, also the
+// values still to be read of the record before.
+bool QX_QueryCache::Load(std::int32_t positionOrOffset, bool byOffset)
+{
+    ClearCache();
+    KLXRecordHead& next = heads_[1 - loadedHead_];
+    if (ValuesOnDemand && CacheOnly && manager_->LocateRecord(positionOrOffset, byOffset, used_, next)) {
+        loadedHead_ = 1 - loadedHead_;
+        unread_ = TKLXFileDataManager::AllFields;
+        return true;
+    }
+    if (!manager_->ReadRecord(positionOrOffset, byOffset))
+        return false;
+    unread_ = 0;
+    return true;
+}
+
 void QX_QueryCache::ClearCache()
 {
-    // Called after every evaluation and again before the next load.
-    if (fetched_.none())
-        return;
-    for (std::size_t n = 0; n < fieldTexts_.size(); ++n)
-        if (fetched_[n])
-            std::string().swap(fieldTexts_[n]);
-    fetched_.reset();
+    // Called after every evaluation and again before the next load. A text
+    // keeps its memory for the next record's unless it is long.
+    constexpr std::size_t KeptCapacity = 256;
+    for (; fetched_; fetched_ &= fetched_ - 1) {
+        std::string& text = fieldTexts_[std::size_t(std::countr_zero(fetched_))];
+        if (text.capacity() > KeptCapacity)
+            std::string().swap(text);
+        else
+            text.clear();
+    }
 }
 
 bool QX_QueryCache::WriteBack()
@@ -133,16 +153,21 @@ const char* QX_QueryCache::GetFieldValue(const char** text, uint16_t index)
     *text = nullptr;
     if (index >= KLXFieldCount)
         return errBadFieldIndex;
-    if (!fetched_[index]) {
+    const std::uint64_t field = std::uint64_t(1) << index;
+    if (!(fetched_ & field)) {
         const char* fetched = nullptr;
         if (const char* error = GetFieldText(&fetched, index))
             return error;
         try {
-            fieldTexts_[index] = fetched ? fetched : "";
+            // The text in our own buffer changes places instead of being copied.
+            if (fetched == fieldText_.c_str())
+                fieldTexts_[index].swap(fieldText_.str());
+            else
+                fieldTexts_[index] = fetched ? fetched : "";
         } catch (const std::bad_alloc&) {
             return errNoMemory;
         }
-        fetched_.set(index);
+        fetched_ |= field;
     }
     *text = fieldTexts_[index].c_str();
     return nullptr;
@@ -153,6 +178,12 @@ const char* QX_QueryCache::GetFieldText(const char** text, uint16_t index)
     *text = nullptr;
     if (index >= KLXFieldCount)
         return errBadFieldIndex;
+    const std::uint64_t field = std::uint64_t(1) << index;
+    if (unread_ & field) {
+        if (!manager_->ReadRecordValues(heads_[loadedHead_], field))
+            return errFieldAccess;
+        unread_ &= ~field;
+    }
     if (const char* error = manager_->Values[index].GetText(fieldText_, manager_->Head.Layouts[index]))
         return error;
     *text = fieldText_.c_str();
@@ -166,6 +197,7 @@ const char* QX_QueryCache::SetFieldValue(uint16_t index, const char* text)
     if (!text)
         text = "";
     const KLXFieldInfoStruct& layout = manager_->Head.Layouts[index];
+    const std::uint64_t field = std::uint64_t(1) << index;
     if (!CacheOnly) {
         if (TestMode) {
             if (!layout.Has(FieldFlag::Assignable))
@@ -181,10 +213,10 @@ const char* QX_QueryCache::SetFieldValue(uint16_t index, const char* text)
     try {
         fieldTexts_[index] = text;
     } catch (const std::bad_alloc&) {
-        fetched_.reset(index);
+        fetched_ &= ~field;
         return errNoMemory;
     }
-    fetched_.set(index);
+    fetched_ |= field;
     return nullptr;
 }
 

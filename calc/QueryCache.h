@@ -32,7 +32,6 @@
 #include "support/string.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +48,8 @@ public:
 
     // Empties the field texts and reads the record at Position into the
     // data manager's current values; on failure they stay as they were.
+    // With ValuesOnDemand in cache-only mode, a value is read only when the
+    // statement first asks for it (GetFieldText).
     bool LoadRecord();
     // As LoadRecord for the record at position whose file offset the caller
     // already has from the index.
@@ -80,6 +81,11 @@ public:
     std::uint16_t RecordChanged = 0;
     std::uint16_t CacheOnly = 0;
     std::uint16_t SortKeyChanged = 0;
+    // Set by a caller that reads the records only through the statement, in
+    // cache-only mode, where nothing is written back: a load then reads no
+    // value, and the current values hold those the statement asked for of
+    // the loaded record and others' of records before.
+    bool ValuesOnDemand = false;
 
     // What the built-in functions keep between calls.
     cString Result;                      // their result texts
@@ -89,12 +95,21 @@ public:
 
 private:
     void DefineNames();
+    bool Load(std::int32_t positionOrOffset, bool byOffset);
     void DeliverFile();
     void DeliverClipboard();
 
     TKLXFileDataManager* manager_;  // not owned
     // The text of field n as fetched or assigned since the last load.
     std::array<std::string, KLXFieldCount> fieldTexts_;
-    std::bitset<KLXFieldCount> fetched_;
+    static_assert(KLXFieldCount <= 64, "a set of fields is one 64-bit word");
+    std::uint64_t fetched_ = 0;  // bit n: field n
+    // The fields of the loaded record whose values are still to be read,
+    // from the record heads_[loadedHead_] gives; a load reads the next
+    // record's head into the other one.
+    std::uint64_t unread_ = 0;
+    std::uint64_t used_ = 0;  // the fields in use when the binding was made
+    KLXRecordHead heads_[2];
+    int loadedHead_ = 0;
     string fieldText_;  // GetFieldText's buffer
 };

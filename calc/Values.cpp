@@ -6,10 +6,108 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <utility>
 #include <ostream>
 
 #include "calc/Scanner.h"
 #include "support/Number.h"
+
+// --- pools
+
+namespace {
+
+// Blocks of one size that this thread's values gave back, for the next ones;
+// at most Kept of them, freed when the thread ends.
+template <size_t Size> class BlockPool {
+public:
+    static void* Take()
+    {
+        Blocks& pool = Pool();
+        return pool.count ? pool.blocks[--pool.count] : ::operator new(Size);
+    }
+    static void Give(void* block) noexcept
+    {
+        Blocks& pool = Pool();
+        if (pool.count < Kept)
+            pool.blocks[pool.count++] = block;
+        else
+            ::operator delete(block);
+    }
+
+private:
+    static constexpr size_t Kept = 64;
+    struct Blocks {
+        void* blocks[Kept];
+        size_t count = 0;
+        ~Blocks()
+        {
+            while (count)
+                ::operator delete(blocks[--count]);
+        }
+    };
+    static Blocks& Pool()
+    {
+        thread_local Blocks pool;
+        return pool;
+    }
+};
+
+// Allocates single objects (the shared text buffers with their counts) from
+// the pools.
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(size_t n)
+    {
+        return n == 1 ? static_cast<T*>(BlockPool<sizeof(T)>::Take()) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) noexcept
+    {
+        if (n == 1)
+            BlockPool<sizeof(T)>::Give(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U> bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
+template <class... Args> std::shared_ptr<std::string> NewBuffer(Args&&... args)
+{
+    return std::allocate_shared<std::string>(PoolAllocator<std::string>(), std::forward<Args>(args)...);
+}
+
+template <class T> void* NewValue(size_t size)
+{
+    return size == sizeof(T) ? BlockPool<sizeof(T)>::Take() : ::operator new(size);
+}
+
+template <class T> void* NewValueNoThrow(size_t size) noexcept
+{
+    try {
+        return NewValue<T>(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+template <class T> void DeleteValue(void* block, size_t size) noexcept
+{
+    if (size == sizeof(T))
+        BlockPool<sizeof(T)>::Give(block);
+    else
+        ::operator delete(block);
+}
+
+}  // namespace
+
+void* QX_StrExpr::operator new(size_t size) { return NewValue<QX_StrExpr>(size); }
+void* QX_StrExpr::operator new(size_t size, const std::nothrow_t&) noexcept { return NewValueNoThrow<QX_StrExpr>(size); }
+void QX_StrExpr::operator delete(void* block, size_t size) noexcept { DeleteValue<QX_StrExpr>(block, size); }
+void* QX_NumExpr::operator new(size_t size) { return NewValue<QX_NumExpr>(size); }
+void* QX_NumExpr::operator new(size_t size, const std::nothrow_t&) noexcept { return NewValueNoThrow<QX_NumExpr>(size); }
+void QX_NumExpr::operator delete(void* block, size_t size) noexcept { DeleteValue<QX_NumExpr>(block, size); }
 
 // --- QX_Expression
 
@@ -20,7 +118,7 @@ const char* QX_Expression::Assign(const QX_Expression*) const
 
 // --- QX_StrExpr
 
-QX_StrExpr::QX_StrExpr(const char* text, uint16_t shared) : shared_(shared)
+QX_StrExpr::QX_StrExpr(const char* text, uint16_t shared) : QX_Expression(ValueClass::Str), shared_(shared)
 {
     if (text == nullptr)
         text = "";
@@ -28,20 +126,20 @@ QX_StrExpr::QX_StrExpr(const char* text, uint16_t shared) : shared_(shared)
     if (shared_ != 0) {
         text_ = text;
     } else {
-        buffer_ = std::make_shared<std::string>(text, length_);
+        buffer_ = NewBuffer(text, length_);
         text_ = buffer_->c_str();
     }
 }
 
 QX_StrExpr::QX_StrExpr(std::string&& text)
-    : buffer_(std::make_shared<std::string>(std::move(text))),
+    : QX_Expression(ValueClass::Str), buffer_(NewBuffer(std::move(text))),
       text_(buffer_->c_str()), length_(buffer_->length()), shared_(0)
 {
 }
 
 QX_StrExpr::QX_StrExpr(std::shared_ptr<std::string> buffer, const char* text, size_t length,
                        uint16_t shared)
-    : buffer_(std::move(buffer)), text_(text), length_(length), shared_(shared)
+    : QX_Expression(ValueClass::Str), buffer_(std::move(buffer)), text_(text), length_(length), shared_(shared)
 {
 }
 
@@ -53,7 +151,7 @@ QX_StrExpr* QX_StrExpr::Share(const QX_StrExpr& source)
 char* QX_StrExpr::OwnText()
 {
     if (buffer_ == nullptr || buffer_.use_count() > 1) {
-        buffer_ = std::make_shared<std::string>(text_, length_);
+        buffer_ = NewBuffer(text_, length_);
         text_ = buffer_->c_str();
     }
     shared_ = 0;
@@ -87,26 +185,6 @@ std::ostream& QX_NumExpr::Print(std::ostream& out, uint16_t level) const
 }
 
 // --- value helpers
-
-const QX_StrExpr* AsStrValue(const QX_Expression* value)
-{
-    return dynamic_cast<const QX_StrExpr*>(value);
-}
-
-QX_StrExpr* AsStrValue(QX_Expression* value)
-{
-    return dynamic_cast<QX_StrExpr*>(value);
-}
-
-const QX_NumExpr* AsNumValue(const QX_Expression* value)
-{
-    return dynamic_cast<const QX_NumExpr*>(value);
-}
-
-QX_NumExpr* AsNumValue(QX_Expression* value)
-{
-    return dynamic_cast<QX_NumExpr*>(value);
-}
 
 const char* ValueToNumber(const QX_Expression* value, long double& number)
 {

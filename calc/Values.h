@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "calc/ErrDefs.h"
@@ -33,6 +34,9 @@ struct QX_ExprKind {
 
 class QX_Expression : public QX_Utilities {
 public:
+    // Which of the two value classes a node is, told without a cast.
+    enum class ValueClass : uint8_t { None, Str, Num };
+
     QX_Expression() = default;
     QX_Expression(const QX_Expression&) = delete;
     QX_Expression& operator=(const QX_Expression&) = delete;
@@ -54,7 +58,19 @@ public:
     // Stores the value (read, not taken over). The base fails with
     // "illegale Zuweisung".
     virtual const char* Assign(const QX_Expression* value) const;
+
+    ValueClass Class() const { return class_; }
+
+protected:
+    explicit QX_Expression(ValueClass valueClass) : class_(valueClass) {}
+
+private:
+    ValueClass class_ = ValueClass::None;
 };
+
+// Values are made and dropped a few times per record of a run over a
+// document: their memory, and that of their texts' buffers, comes from
+// small pools of the thread (Values.cpp) rather than the heap.
 
 // A text value or text literal. The shared flag is 0 when the node owns its
 // text and 1 when the text is someone else's.
@@ -67,6 +83,10 @@ public:
 // node that cannot promise that copies it (shared = 0).
 class QX_StrExpr final : public QX_Expression {
 public:
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, size_t size) noexcept;
+
     // shared == 0: the node owns a copy of text; shared == 1: it refers to
     // the foreign text without copying. A null text counts as "".
     QX_StrExpr(const char* text, uint16_t shared);
@@ -104,7 +124,11 @@ private:
 // A number value or number literal: one 80-bit extended real.
 class QX_NumExpr final : public QX_Expression {
 public:
-    explicit QX_NumExpr(long double number) : number_(number) {}
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, size_t size) noexcept;
+
+    explicit QX_NumExpr(long double number) : QX_Expression(ValueClass::Num), number_(number) {}
 
     long double Number() const { return number_; }
     void SetNumber(long double number) { number_ = number; }
@@ -125,10 +149,22 @@ private:
 enum class QX_MathError { None, Domain, Range };
 
 // The value classes behind a value pointer, or null for any other node.
-const QX_StrExpr* AsStrValue(const QX_Expression* value);
-QX_StrExpr* AsStrValue(QX_Expression* value);
-const QX_NumExpr* AsNumValue(const QX_Expression* value);
-QX_NumExpr* AsNumValue(QX_Expression* value);
+inline const QX_StrExpr* AsStrValue(const QX_Expression* value)
+{
+    return value && value->Class() == QX_Expression::ValueClass::Str ? static_cast<const QX_StrExpr*>(value) : nullptr;
+}
+inline QX_StrExpr* AsStrValue(QX_Expression* value)
+{
+    return const_cast<QX_StrExpr*>(AsStrValue(static_cast<const QX_Expression*>(value)));
+}
+inline const QX_NumExpr* AsNumValue(const QX_Expression* value)
+{
+    return value && value->Class() == QX_Expression::ValueClass::Num ? static_cast<const QX_NumExpr*>(value) : nullptr;
+}
+inline QX_NumExpr* AsNumValue(QX_Expression* value)
+{
+    return const_cast<QX_NumExpr*>(AsNumValue(static_cast<const QX_Expression*>(value)));
+}
 
 // The value helpers read values and never delete them.
 

@@ -422,7 +422,8 @@ const bool kContext = [] {
                                 "per 128 bytes of the old data file; while a calculation writes back, a "
                                 "block of the record buffer's size for its batch of updates and 12 bytes "
                                 "per update held there; while a search visits the records in file order, "
-                                "10 bytes per record");
+                                "10 bytes per record (18 while it sorts them by offset) and, while it "
+                                "sets the marks, 8 bytes per mark that changes");
     return true;
 }();
 

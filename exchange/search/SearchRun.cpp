@@ -10,11 +10,25 @@
 #include "support/Collate.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 bool TIndexMarks::IsMarked(std::int32_t record) { return Data.IsSelected(record); }
 
 void TIndexMarks::SetMark(std::int32_t record, bool mark) { Data.SetSelected(record, mark ? 1 : 0); }
+
+void TMarkTarget::SetMarks(const std::vector<KLXMarkChange>& changes)
+{
+    for (const KLXMarkChange& change : changes)
+        SetMark(change.position, change.mark != 0);
+}
+
+void TIndexMarks::SetMarks(const std::vector<KLXMarkChange>& changes)
+{
+    if (!Data.Index() || !Data.Index()->SetMarksInOrder(changes))
+        TMarkTarget::SetMarks(changes);
+}
 
 namespace {
 
@@ -101,30 +115,54 @@ TSearchResult RunInIndexOrder(TKLXFileDataManager& data, QX_QueryCache& cache, b
 
 enum Answer : std::uint8_t { NotVisited, No, Yes, Unreadable };
 
+// Sorts places by their upper 32 bits, in three passes of 11 bits each
+// (a sort by comparisons takes several times as long over a million).
+void SortByUpperHalf(std::vector<std::uint64_t>& places)
+{
+    constexpr int Bits = 11;
+    constexpr std::size_t Buckets = std::size_t(1) << Bits;
+    std::vector<std::uint64_t> sorted(places.size());
+    for (int shift = 32; shift < 64; shift += Bits) {
+        std::array<std::size_t, Buckets> starts{};
+        for (const std::uint64_t place : places)
+            ++starts[place >> shift & (Buckets - 1)];
+        std::size_t start = 0;
+        for (std::size_t& bucket : starts)
+            start += std::exchange(bucket, start);
+        for (const std::uint64_t place : places)
+            sorted[starts[place >> shift & (Buckets - 1)]++] = place;
+        places.swap(sorted);
+    }
+}
+
 // The records in the order of their file offsets, each as offset << 32 |
-// index position, with every record's mark; one pass over the index.
-// A record whose element cannot be read is answered Unreadable.
-void FileOrder(KLXSortIndex& index, std::int32_t count, std::vector<std::uint64_t>& places,
+// index position, with every record's mark; one walk over the index. False
+// when a node cannot be read: the index-order run then finds which records
+// can.
+bool FileOrder(KLXSortIndex& index, std::int32_t count, std::vector<std::uint64_t>& places,
                std::vector<std::uint8_t>& marked, std::vector<std::uint8_t>& answers)
 {
     places.reserve(std::size_t(count));
-    KLXSortStruct element;
-    for (std::int32_t p = 0; p < count; ++p) {
-        if (index.Read(p, element) && element.filePos >= 0) {
-            places.push_back(std::uint64_t(std::uint32_t(element.filePos)) << 32 | std::uint32_t(p));
-            marked[std::size_t(p)] = element.selected != 0;
+    const bool walked = index.ReadPlaces([&](std::int32_t p, std::int32_t filePos, std::uint8_t selected) {
+        if (filePos >= 0) {
+            places.push_back(std::uint64_t(std::uint32_t(filePos)) << 32 | std::uint32_t(p));
+            marked[std::size_t(p)] = selected != 0;
         } else {
             answers[std::size_t(p)] = Unreadable;
         }
-    }
-    std::sort(places.begin(), places.end());
+    });
+    if (!walked)
+        return false;
+    SortByUpperHalf(places);
+    return true;
 }
 
-// The marks from the answers in index order, each mark written only where it
-// changes; the target's marks are those of the index.
+// The marks from the answers in index order, each mark set only where it
+// changes, all in one call; the target's marks are those of the index.
 void SetMarks(const std::vector<std::uint8_t>& answers, const std::vector<std::uint8_t>& marked, bool exclusive,
               TMarkTarget& marks, TSearchResult& result)
 {
+    std::vector<KLXMarkChange> changes;
     for (std::size_t p = 0; p < answers.size(); ++p) {
         if (answers[p] == Unreadable)
             ++result.Unreadable;
@@ -132,10 +170,12 @@ void SetMarks(const std::vector<std::uint8_t>& answers, const std::vector<std::u
             continue;
         const bool hit = answers[p] == Yes;
         if ((exclusive || hit) && bool(marked[p]) != hit)
-            marks.SetMark(std::int32_t(p), hit);
-        if (hit)
-            CountHit(std::int32_t(p), result, marks);
+            changes.push_back({std::int32_t(p), std::uint8_t(hit)});
     }
+    marks.SetMarks(changes);
+    for (std::size_t p = 0; p < answers.size(); ++p)
+        if (answers[p] == Yes)
+            CountHit(std::int32_t(p), result, marks);
 }
 
 // The records visited in file order, which reads the data work copy from
@@ -148,12 +188,17 @@ bool RunInFileOrder(TKLXFileDataManager& data, QX_QueryCache& cache, bool exclus
     const std::int32_t count = data.RecordCount();
     std::vector<std::uint64_t> places;
     std::vector<std::uint8_t> marked(std::size_t(count), 0), answers(std::size_t(count), NotVisited);
-    FileOrder(*data.Index(), count, places, marked, answers);
+    if (!FileOrder(*data.Index(), count, places, marked, answers))
+        return false;
     TProgressSteps progress;
     bool stop = false;
     std::int32_t visited = 0;
-    for (const std::uint64_t place : places) {
+    for (std::size_t k = 0; k < places.size(); ++k) {
         TheHost().CheckUserAbort(stop);
+        // The record some places ahead comes from memory while this one is judged.
+        if (k + TKLXFileDataManager::ReadAheadDistance < places.size())
+            data.PrefetchRecord(std::int64_t(places[k + TKLXFileDataManager::ReadAheadDistance] >> 32));
+        const std::uint64_t place = places[k];
         const auto p = std::int32_t(place & 0xffffffffu);
         bool hit = false;
         if (!cache.LoadRecordAt(p, std::int32_t(place >> 32)))
@@ -179,6 +224,7 @@ TSearchResult RunSearch(TKLXFileDataManager& data, const char* query, bool exclu
     TSearchResult result;
     QX_QueryCache cache(&data);
     cache.CacheOnly = 1;
+    cache.ValuesOnDemand = true;
     if (const char* error = cache.Compile(query ? query : "")) {
         result.Error = error;
         result.ErrorRecord = 0;

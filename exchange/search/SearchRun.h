@@ -18,8 +18,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TKLXFileDataManager;
+struct KLXMarkChange;
 
 // Where a run (and the other walks over the marks) sets marks and reports
 // what it found: the search dialog's list keeps the count of marked records
@@ -29,6 +31,8 @@ public:
     virtual ~TMarkTarget() = default;
     virtual bool IsMarked(std::int32_t record) = 0;
     virtual void SetMark(std::int32_t record, bool mark) = 0;
+    // Many marks at once, records ascending; by default one SetMark each.
+    virtual void SetMarks(const std::vector<KLXMarkChange>& changes);
     // found records so far, after each one.
     virtual void Found(std::int32_t /*found*/) {}
 };
@@ -39,6 +43,8 @@ public:
     explicit TIndexMarks(TKLXFileDataManager& data) : Data(data) {}
     bool IsMarked(std::int32_t record) override;
     void SetMark(std::int32_t record, bool mark) override;
+    // In one walk over the index; where that fails, one by one.
+    void SetMarks(const std::vector<KLXMarkChange>& changes) override;
 
 private:
     TKLXFileDataManager& Data;

@@ -196,16 +196,6 @@ bool KLXDataFileHead::ReadHeaderAndLayouts(TFile& file, const char* dataFilePath
     return true;
 }
 
-bool IsValidOffsetTable(const std::int32_t* table, int count, std::int64_t available)
-{
-    if (table[0] < 0)
-        return false;
-    for (int i = 1; i <= count; ++i)
-        if (table[i] < table[i - 1])
-            return false;
-    return table[count] <= available;
-}
-
 std::size_t RecordHeadSizeFor(const std::uint8_t* marker)
 {
     const int count = IsCurrentTag(marker) ? KLXFieldCount : IsPreviousTag(marker) ? KLXFieldCount31 : -1;
@@ -217,17 +207,19 @@ bool DecodeRecordHead(const std::uint8_t* bytes, std::int64_t at, std::int64_t v
     const std::size_t size = RecordHeadSizeFor(bytes);
     if (size == 0)
         return false;
-    KLXRecordHead read;
-    std::memcpy(read.Marker, bytes, 4);
-    read.Deleted = GetU16(bytes + 4);
-    read.FieldCount = int(size - KLXTagSize - 2) / 4 - 1;
-    for (int i = 0; i <= read.FieldCount; ++i)
-        read.Table[i] = std::int32_t(GetU32(bytes + KLXTagSize + 2 + 4 * i));
-    read.ValueStart = at + std::int64_t(size);
-    if (!IsValidOffsetTable(read.Table, read.FieldCount, valueBytes))
-        return false;
-    head = read;
-    return true;
+    std::memcpy(head.Marker, bytes, 4);
+    head.Deleted = GetU16(bytes + 4);
+    head.FieldCount = int(size - KLXTagSize - 2) / 4 - 1;
+    head.ValueStart = at + std::int64_t(size);
+    const std::uint8_t* table = bytes + KLXTagSize + 2;
+    for (int i = 0; i <= head.FieldCount; ++i)
+        head.Table[i] = GetI32(table + 4 * i);
+    // Every record read is checked here: in a loop without branches, which
+    // the compiler turns into vector compares.
+    int disordered = head.Table[0] < 0;
+    for (int i = 1; i <= head.FieldCount; ++i)
+        disordered |= head.Table[i] < head.Table[i - 1];
+    return !disordered && head.Table[head.FieldCount] <= valueBytes;
 }
 
 bool ReadRecordHead(TFile& file, KLXRecordHead& head)

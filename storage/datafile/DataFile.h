@@ -152,21 +152,20 @@ struct KLXRecordHead {
     std::int32_t ValueLength() const { return Table[FieldCount]; }
 };
 
-// Whether the first count + 1 entries of a table can describe a value area
-// of at most available bytes: they start at 0 or later, never decrease, and
-// the last (the area's length) is within available.
-bool IsValidOffsetTable(const std::int32_t* table, int count, std::int64_t available);
-
 // The size of a record's head for the marker its first 4 bytes hold: 266,
 // 138 with the previous marker, 0 for neither tag.
 std::size_t RecordHeadSizeFor(const std::uint8_t* marker);
 
 // Decodes a head from its bytes (RecordHeadSizeFor of them) for a record
 // that starts at file offset at, with valueBytes bytes in the file after
-// the head. False as ReadRecordHead.
+// the head. False as ReadRecordHead (head may have changed then): also when
+// the table cannot describe a value area of at most valueBytes bytes, as
+// its entries must start at 0 or later, never decrease, and end (the last
+// is the area's length) within valueBytes.
 bool DecodeRecordHead(const std::uint8_t* bytes, std::int64_t at, std::int64_t valueBytes, KLXRecordHead& head);
 
 // Reads a record's head at the file's position. False when it cannot be
 // read whole, the marker is neither tag, or the table does not describe a
-// value area inside the file. A deleted record reads (Deleted is 1).
+// value area inside the file (head may have changed then). A deleted
+// record reads (Deleted is 1).
 bool ReadRecordHead(TFile& file, KLXRecordHead& head);

@@ -156,8 +156,6 @@ KLXFieldData& KLXFieldData::operator=(const KLXFieldData& other)
     return *this;
 }
 
-bool KLXFieldData::IsEmpty() const { return Name.is_null() && Text.is_null() && !Picture; }
-
 void KLXFieldData::Clear()
 {
     Picture.reset();

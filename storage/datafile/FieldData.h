@@ -52,7 +52,13 @@ public:
     KLXFieldData& operator=(KLXFieldData&&) noexcept = default;
 
     void Clear();
-    bool IsEmpty() const;
+    bool IsEmpty() const { return Name.is_null() && Text.is_null() && !Picture; }
+    friend void swap(KLXFieldData& a, KLXFieldData& b) noexcept
+    {
+        a.Name.str().swap(b.Name.str());
+        a.Text.str().swap(b.Text.str());
+        a.Picture.swap(b.Picture);
+    }
 
     // The stored form through the buffer, or straight to a file. True when
     // every byte was written (a picture that cannot be written is false).
@@ -77,6 +83,19 @@ public:
     // Assigns a text as a calculation does; an error text, or null.
     const char* SetText(const string& text, const KLXFieldInfoStruct& layout);
 };
+
+// Whether the name, text and picture flag of the stored form at bytes lie
+// within the first available bytes: then ReadValue reads them from there.
+inline bool StoredFormFits(const std::uint8_t* bytes, std::int32_t available)
+{
+    std::int32_t at = 0;
+    for (int counted = 0; counted < 2; ++counted) {
+        if (available - at < 2)
+            return false;
+        at += 2 + (bytes[at] | bytes[at + 1] << 8);
+    }
+    return at < available;
+}
 
 // Whether field is one of the sort order's four key fields.
 bool IsSortKeyField(const KLXSortOrder& order, std::int16_t field);

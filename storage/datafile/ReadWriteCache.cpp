@@ -34,7 +34,7 @@ bool TReadWriteCache::BeginRead(std::int32_t count, TFile* file)
     readLimit_ = 0;
     file_ = file;
     base_ = file ? file->Position() : 0;
-    if (count < 0 || count > size_ || !readAhead_ || !IsValid() || !FileUsable()) {
+    if (!BuffersRead(count) || !FileUsable()) {
         passThrough_ = true;
         return false;
     }
@@ -51,7 +51,7 @@ bool TReadWriteCache::BeginRead(std::int32_t count, TFile* file)
 bool TReadWriteCache::BeginReadFrom(const std::uint8_t* bytes, std::int32_t count, TFile* file,
                                     std::int64_t base)
 {
-    if (!bytes || count < 0 || count > size_ || !readAhead_ || !IsValid())
+    if (!bytes || !BuffersRead(count))
         return false;
     reading_ = true;
     writing_ = false;

@@ -43,6 +43,8 @@ public:
     bool WriteBehind() const { return writeBehind_; }
     bool PassThrough() const { return passThrough_; }
     bool Failed() const { return failed_; }
+    // Whether a read of count bytes would be buffered (given a file to read).
+    bool BuffersRead(std::int32_t count) const { return count >= 0 && count <= size_ && readAhead_ && IsValid(); }
 
     // Starts reading count bytes at the file's position. True when they
     // were read into the block; false when the read passes through (the

@@ -158,6 +158,24 @@ public:
     bool EndUpdates();
     // Reads a record into the current values; on failure they are unchanged.
     bool ReadRecord(std::int32_t positionOrOffset, bool byOffset);
+    // The fields whose layouts are in use, bit n for field n.
+    std::uint64_t UsedFieldSet() const;
+    // For reading a record's values a few at a time (ReadRecordValues): its
+    // head, when the record is valid and each value in used (UsedFieldSet)
+    // lies in the view where a read finds it whole. False, nothing read,
+    // when it is not so: ReadRecord then reads it, or finds it unreadable.
+    bool LocateRecord(std::int32_t positionOrOffset, bool byOffset, std::uint64_t used, KLXRecordHead& head);
+    // Reads the fields in the set (bit n: field n) of the record LocateRecord
+    // gave the head of into the current values, as ReadRecord would; the
+    // others stay as they are, and on failure all do.
+    static_assert(KLXFieldCount <= 64, "a set of fields is one 64-bit word");
+    static constexpr std::uint64_t AllFields = ~std::uint64_t(0);
+    bool ReadRecordValues(const KLXRecordHead& head, std::uint64_t fields);
+    // Asks the processor to fetch the record at offset from memory, for a
+    // caller that reads it ReadAheadDistance records later: the wait for it
+    // then overlaps the work on those before it.
+    static constexpr std::int32_t ReadAheadDistance = 8;
+    void PrefetchRecord(std::int64_t offset);
     bool ReadField(std::int32_t positionOrOffset, int field, KLXFieldData* value, bool byOffset);
     // The length of every field's value as text (0 for fields not in use),
     // read without touching the current values.
@@ -245,9 +263,12 @@ private:
     // bytes (the view's copy) when given and the read is buffered, else
     // from the file.
     bool BeginValueRead(TFile& file, const std::uint8_t* bytes, std::int64_t at, std::int32_t count);
-    // Reads the values of the fields in use; the others stay as they are.
+    // Reads the values of the fields in use in the set; the others stay as
+    // they are. ReadValue reads one of them within a read under way.
     bool ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
-                    std::array<KLXFieldData, KLXFieldCount>& values);
+                    std::array<KLXFieldData, KLXFieldCount>& values, std::uint64_t fields = AllFields);
+    bool ReadValue(const KLXRecordHead& head, int i, KLXFieldData& value);
+    void TakeValues(const KLXRecordHead& head, std::uint64_t fields);
     struct ReorganizeCounts {
         std::int32_t carried = 0;  // records in the new file
         std::int32_t damaged = 0;  // records left behind, or carried without their picture

@@ -9,6 +9,7 @@
 #include "storage/utils/ResString.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,9 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 constexpr std::int32_t EmptyValueSize = 5;
 // No record is shorter than the head of the previous version, 138 bytes.
 constexpr std::int64_t StartSlot = 128;
+
+// The fields 0 .. count - 1 as a set.
+constexpr std::uint64_t FieldsBelow(int count) { return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1; }
 
 } // namespace
 
@@ -357,12 +361,16 @@ const std::uint8_t* TKLXFileDataManager::MappedRecord(std::int64_t offset, KLXRe
 {
     const string& path = paths_[DataWorkPath];
     const std::uint8_t* bytes = view_.At(path, offset, KLXTagSize);
+    // What the view holds already needs no further call.
+    const auto extend = [&](std::int64_t count) {
+        return offset + count <= view_.Length() ? bytes : view_.At(path, offset, count);
+    };
     const std::size_t size = bytes ? RecordHeadSizeFor(bytes) : 0;
-    bytes = size ? view_.At(path, offset, std::int64_t(size)) : nullptr;
+    bytes = size ? extend(std::int64_t(size)) : nullptr;
     if (!bytes)
         return nullptr;
     const std::int32_t length = std::int32_t(GetU32(bytes + size - 4));
-    bytes = length >= 0 ? view_.At(path, offset, std::int64_t(size) + length) : nullptr;
+    bytes = length >= 0 ? extend(std::int64_t(size) + length) : nullptr;
     if (!bytes || !DecodeRecordHead(bytes, offset, view_.Length() - offset - std::int64_t(size), head))
         return nullptr;
     return bytes + size;
@@ -394,20 +402,37 @@ bool TKLXFileDataManager::BeginValueRead(TFile& file, const std::uint8_t* bytes,
     return !RecordBuffer.Failed();
 }
 
+bool TKLXFileDataManager::ReadValue(const KLXRecordHead& head, int i, KLXFieldData& value)
+{
+    return RecordBuffer.Seek(std::int32_t(head.ValueStart), head.Table[i]) >= 0 &&
+           value.ReadValue(RecordBuffer, Head.Layouts[i], true, paths_[DataFilePath].c_str());
+}
+
 bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head, const std::uint8_t* bytes,
-                                     std::array<KLXFieldData, KLXFieldCount>& values)
+                                     std::array<KLXFieldData, KLXFieldCount>& values, std::uint64_t fields)
 {
     bool ok = BeginValueRead(file, bytes, head.ValueStart, head.ValueLength());
-    const std::int32_t base = std::int32_t(head.ValueStart);
-    const char* reference = paths_[DataFilePath].c_str();
-    for (int i = 0; ok && i < head.FieldCount; ++i) {
-        const KLXFieldInfoStruct& layout = Head.Layouts[i];
-        if (layout.IsUsed())
-            ok = RecordBuffer.Seek(base, head.Table[i]) >= 0 &&
-                 values[i].ReadValue(RecordBuffer, layout, true, reference);
+    for (std::uint64_t rest = fields & FieldsBelow(head.FieldCount); ok && rest; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        if (Head.Layouts[i].IsUsed())
+            ok = ReadValue(head, i, values[i]);
     }
     RecordBuffer.EndRead();
     return ok && !RecordBuffer.Failed();
+}
+
+// The values just read into scratch_ become the current ones; a value not
+// in use is emptied. A record of the previous version leaves values 32 ..
+// 63 as they were.
+void TKLXFileDataManager::TakeValues(const KLXRecordHead& head, std::uint64_t fields)
+{
+    for (std::uint64_t rest = fields & FieldsBelow(head.FieldCount); rest; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        if (Head.Layouts[i].IsUsed())
+            swap(Values[i], scratch_[i]);
+        else if (!Values[i].IsEmpty())
+            Values[i].Clear();
+    }
 }
 
 // Records read one position after the other (a search, a calculation, a
@@ -415,13 +440,18 @@ bool TKLXFileDataManager::ReadValues(TFile& file, const KLXRecordHead& head, con
 // one overlaps the work on those before it.
 void TKLXFileDataManager::ReadAhead(std::int32_t position)
 {
-    constexpr std::int32_t Distance = 8;
-    constexpr std::int64_t Bytes = 640;
     const bool inOrder = position == lastPosition_ + 1;
     lastPosition_ = position;
     KLXSortStruct element;
-    if (inOrder && index_->Read(position + Distance, element) && element.filePos >= 0)
-        view_.Prefetch(element.filePos, Bytes);
+    if (inOrder && index_->Read(position + ReadAheadDistance, element))
+        PrefetchRecord(element.filePos);
+}
+
+void TKLXFileDataManager::PrefetchRecord(std::int64_t offset)
+{
+    constexpr std::int64_t Bytes = 640;
+    if (offset >= 0)
+        view_.Prefetch(offset, Bytes);
 }
 
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
@@ -434,13 +464,42 @@ bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffse
         return false;
     if (!byOffset)
         ReadAhead(positionOrOffset);
-    // A record of the previous version leaves values 32 .. 63 as they were.
-    for (int i = 0; i < head.FieldCount; ++i) {
-        if (Head.Layouts[i].IsUsed())
-            std::swap(Values[i], scratch_[i]);
-        else if (!Values[i].IsEmpty())
-            Values[i].Clear();
+    TakeValues(head, AllFields);
+    return true;
+}
+
+std::uint64_t TKLXFileDataManager::UsedFieldSet() const
+{
+    std::uint64_t used = 0;
+    for (int i = 0; i < KLXFieldCount; ++i)
+        used |= std::uint64_t(Head.Layouts[i].IsUsed()) << i;
+    return used;
+}
+
+bool TKLXFileDataManager::LocateRecord(std::int32_t positionOrOffset, bool byOffset, std::uint64_t used,
+                                       KLXRecordHead& head)
+{
+    std::int64_t offset = 0;
+    const std::uint8_t* bytes = nullptr;
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) || !bytes ||
+        !RecordBuffer.BuffersRead(head.ValueLength()))
+        return false;
+    for (std::uint64_t rest = used & FieldsBelow(head.FieldCount); rest; rest &= rest - 1) {
+        const std::int32_t at = head.Table[std::countr_zero(rest)];
+        if (!StoredFormFits(bytes + at, head.ValueLength() - at))
+            return false;
     }
+    if (!byOffset)
+        ReadAhead(positionOrOffset);
+    return true;
+}
+
+bool TKLXFileDataManager::ReadRecordValues(const KLXRecordHead& head, std::uint64_t fields)
+{
+    const std::uint8_t* bytes = view_.At(paths_[DataWorkPath], head.ValueStart, head.ValueLength());
+    if (!ReadValues(*data_, head, bytes, scratch_, fields))
+        return false;
+    TakeValues(head, fields);
     return true;
 }
 

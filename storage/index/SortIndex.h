@@ -96,6 +96,12 @@ using KLXSortFieldSource = std::function<KLXSortField(int field)>;
 // -1 and selection 0 for the caller to fill in.
 KLXSortStruct MakeSortStruct(const KLXSortOrder& order, const KLXSortFieldSource& field);
 
+// A selection mark to set at an index position.
+struct KLXMarkChange {
+    std::int32_t position = 0;
+    std::uint8_t mark = 0;
+};
+
 template <class Element> class BTREE;
 
 template <>
@@ -157,7 +163,26 @@ public:
         std::int32_t count = 0;  // elements in the child's subtree
     };
 
+    // Walks the elements in order, each node fetched once, giving each
+    // one's position, file position and selection mark without loading it
+    // whole. False, as Read would be, on a node that fails its check (the
+    // elements before it have been seen).
+    using PlaceVisit = std::function<void(std::int32_t position, std::int32_t filePos, std::uint8_t selected)>;
+    bool ReadPlaces(const PlaceVisit& visit);
+    // Sets the marks of the changes (positions ascending, each inside the
+    // tree) in one walk: each node holding one fetched once, a mark written
+    // only where it differs. False on a change out of order or out of the
+    // tree (nothing set) or, as Replace would be, on a node that fails its
+    // check (those before it are set).
+    bool SetMarksInOrder(const std::vector<KLXMarkChange>& changes);
+
 private:
+    // The walk of the two above: visit sees every element of the subtrees
+    // wanted (given their first position and element count) admits, in
+    // order, and says whether it changed the element's bytes.
+    using ElementVisit = std::function<bool(std::uint8_t* element, std::int32_t position)>;
+    using RangeTest = std::function<bool(std::int32_t first, std::int32_t count)>;
+    bool VisitInOrder(const ElementVisit& visit, const RangeTest& wanted);
     struct PathEntry {
         BtNode* node;
         std::int16_t index;

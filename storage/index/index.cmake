@@ -3,4 +3,5 @@ kx_library(kx_storage_index
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BtCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortIndex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SortIndexLeaves.cpp
   LIBS kx_support kx_storage_utils)

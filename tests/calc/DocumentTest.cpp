@@ -119,6 +119,26 @@ protected:
         return hits;
     }
 
+    // The text of a statement on every record in index order as a search
+    // evaluates it, with the values read whole or as the statement asks for
+    // them; an error gives its text.
+    std::vector<std::string> Texts(const char* statement, bool onDemand)
+    {
+        auto cache = Bind(statement);
+        cache->CacheOnly = 1;
+        cache->ValuesOnDemand = onDemand;
+        std::vector<std::string> texts;
+        for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
+            cache->Position = i;
+            EXPECT_TRUE(cache->LoadRecord());
+            std::unique_ptr<char[]> text;
+            const char* error = cache->EvaluateText(text);
+            texts.push_back(error ? error : text.get());
+            cache->ClearCache();
+        }
+        return texts;
+    }
+
     // A calculation over all records, its updates in one batch as the
     // record view runs it; the first error, or null.
     const char* CalculateAll(const char* statement)
@@ -201,6 +221,27 @@ TEST_F(CalcDocumentTest, QueriesSelectTheirRecords)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Select(c.query), c.hits) << c.query;
+}
+
+// Values read only when the statement asks for them are those of the
+// record it is on, however it names its fields and wherever it moves.
+TEST_F(CalcDocumentTest, ValuesReadOnDemandAreThoseOfTheRecord)
+{
+    const char* const statements[] = {
+        "Name & Brief & Aktiv & Betrag & Foto & Geboren & Farbe;",
+        "Feld[1 + 2];",
+        "Feld[#Aktiv * 5] & @6;",
+        "Feld[#FeldNr(\"Betrag\") - 1];",
+        "FeldInhalt(AktSatzNr, 4) & Betrag;",
+        "Betrag; GeheZu(3); Betrag & Name;",
+        // A record that does not exist leaves the values where they were.
+        "Name; GeheZu(9); Name & Betrag & AktSatzNr;",
+        "Name := \"neu\"; Feld[0] & Betrag;",
+        "Feld[20];",
+    };
+    for (const char* statement : statements)
+        EXPECT_EQ(Texts(statement, true), Texts(statement, false)) << statement;
+    EXPECT_EQ(Texts("Feld[3];", true), (std::vector<std::string>{"12.00", "0", "3.50", "-0.13"}));
 }
 
 TEST_F(CalcDocumentTest, FieldsReadInTheirTypesForms)

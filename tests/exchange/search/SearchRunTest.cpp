@@ -222,6 +222,7 @@ TEST_F(SearchRun, AnyOrderGivesTheMarksAndCountsOfTheIndexOrder)
         {"Aktiv = 1;", false},
         {"10 / #Betrag > 1;", true},  // Huber's empty amount, in the middle of the index
         {"AktSatzNr > 2;", false},
+        {"Feld[3] > 2 oder Feld[#Aktiv] = \"Zander\";", false},
         {"0;", false},
     };
     for (const Case& c : cases) {

@@ -269,6 +269,77 @@ TEST_F(Records, ARecordOfThePreviousVersionReadsItsThirtyTwoValues)
     EXPECT_FALSE(m.ReadField(offset, FieldText, &value, true));
 }
 
+// Reading a record's values a few at a time gives what reading it whole
+// gives, and is refused, with nothing read, where the whole read goes
+// another way or fails.
+TEST_F(Records, ValuesReadOnDemandAreThoseOfAWholeRead)
+{
+    const Bytes current = {'K', 'L', 'X', 0}, previous = {0x01, 0x5C, 0xBC, 0x00};
+    const auto values = [](std::size_t count) {
+        std::vector<Bytes> v(count, StoredValue("", ""));
+        v[FieldText] = StoredValue("", "Anna");
+        v[FieldNumber] = StoredValue("", "4");
+        v[FieldPicture] = StoredValue("anna.bmp", "");
+        v[20] = StoredValue("", "nicht in Gebrauch");
+        return v;
+    };
+    std::vector<Bytes> intoNext = values(64);  // the text reaches into the next value's bytes
+    intoNext[FieldNumber] = {0, 0, 3, 0, '4', 0};
+    std::vector<Bytes> pastEnd = values(64), unusedPastEnd = values(64);  // a text reaching past the record
+    pastEnd[FieldList] = {0, 0, 0xff, 0xff, 'x', 0};
+    unusedPastEnd[63] = {0, 0, 9, 0, 'x', 0};
+    std::vector<Bytes> longText = values(64);  // longer than the record buffer
+    longText[FieldDate] = StoredValue("", std::string(65000, '1'));
+    Bytes deleted = RecordImage(current, values(64));
+    deleted[4] = 1;
+    const struct {
+        const char* what;
+        Bytes record;
+        bool whole;     // ReadRecord reads it
+        bool onDemand;  // LocateRecord takes it
+    } cases[] = {
+        {"current", RecordImage(current, values(64)), true, true},
+        {"previous version", RecordImage(previous, values(32)), true, true},
+        {"text into the next value", RecordImage(current, intoNext), true, true},
+        {"text past the end", RecordImage(current, pastEnd), false, false},
+        {"text past the end, field not in use", RecordImage(current, unusedPastEnd), true, true},
+        {"longer than the buffer", RecordImage(current, longText), true, false},
+        {"deleted", deleted, false, false},
+    };
+    const auto texts = [this] {
+        std::vector<std::string> t;
+        for (const KLXFieldData& v : m.Values)
+            t.push_back(v.Name.str() + "|" + v.Text.str());
+        return t;
+    };
+    const auto before = [this] {
+        for (KLXFieldData& v : m.Values)
+            v.Name = v.Text = "vorher";
+    };
+    for (const auto& c : cases) {
+        TFile& file = *m.DataFile();
+        ASSERT_TRUE(file.Seek(0, TFile::End));
+        const auto offset = std::int32_t(file.Position());
+        ASSERT_EQ(file.Write(c.record.data(), c.record.size()), c.record.size());
+        before();
+        const std::vector<std::string> untouched = texts();
+        EXPECT_EQ(m.ReadRecord(offset, true), c.whole) << c.what;
+        const std::vector<std::string> whole = texts();
+        before();
+        KLXRecordHead head;
+        ASSERT_EQ(m.LocateRecord(offset, true, m.UsedFieldSet(), head), c.onDemand) << c.what;
+        EXPECT_EQ(texts(), untouched) << c.what;
+        if (!c.onDemand)
+            continue;
+        ASSERT_TRUE(m.ReadRecordValues(head, std::uint64_t(1) << FieldNumber)) << c.what;
+        std::vector<std::string> one = untouched;
+        one[FieldNumber] = whole[FieldNumber];
+        EXPECT_EQ(texts(), one) << c.what;
+        ASSERT_TRUE(m.ReadRecordValues(head, TKLXFileDataManager::AllFields)) << c.what;
+        EXPECT_EQ(texts(), whole) << c.what;
+    }
+}
+
 TEST_F(Records, SelectionMarks)
 {
     AppendNames({"Anton", "Berta", "Cäsar"});

@@ -1,0 +1,216 @@
+// The walks over the sort index in element order: places read as Read
+// reads them, marks set as Replace sets them, damage reported as they do.
+#include "storage/index/SortIndex.h"
+
+#include "files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using SortIndex = BTREE<KLXSortStruct>;
+
+struct Place {
+    std::int32_t position;
+    std::int32_t filePos;
+    std::uint8_t selected;
+    bool operator==(const Place& o) const
+    {
+        return position == o.position && filePos == o.filePos && selected == o.selected;
+    }
+};
+
+std::vector<Place> PlacesByRead(SortIndex& index)
+{
+    std::vector<Place> places;
+    KLXSortStruct e;
+    for (std::int32_t p = 0; p < index.Count(); ++p) {
+        EXPECT_TRUE(index.Read(p, e)) << p;
+        places.push_back({p, e.filePos, e.selected});
+    }
+    return places;
+}
+
+bool PlacesByWalk(SortIndex& index, std::vector<Place>& places)
+{
+    places.clear();
+    return index.ReadPlaces([&](std::int32_t p, std::int32_t filePos, std::uint8_t selected) {
+        places.push_back({p, filePos, selected});
+    });
+}
+
+// A tree of n elements inserted in a shuffled order (so that its nodes are
+// not in key order in the file), about a third of them marked.
+void Build(const std::string& path, int n, std::mt19937& random)
+{
+    SortIndex index(path.c_str(), 2);
+    std::vector<int> order(std::size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+        order[std::size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    std::int32_t pos = -1;
+    for (int i : order) {
+        KLXSortStruct e;
+        char key[16];
+        std::snprintf(key, sizeof key, "k%06d", i);
+        e.SetKey(0, key);
+        e.filePos = i % 7 == 3 ? -1 : 1000 + 149 * i;
+        e.selected = random() % 3 == 0;
+        ASSERT_TRUE(index.Insert(e, pos));
+    }
+}
+
+class IndexLeaves : public IndexFileTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        IndexFileTest::SetUp();
+        ClearIndexDiagnostics();
+        path_ = Path("a.kli");
+        Build(path_, GetParam(), random_);
+    }
+    std::mt19937 random_{20261227};
+    std::string path_;
+};
+
+TEST_P(IndexLeaves, PlacesAreWhatReadGives)
+{
+    SortIndex index(path_.c_str(), 0);
+    std::vector<Place> walked;
+    ASSERT_TRUE(PlacesByWalk(index, walked));
+    EXPECT_EQ(walked, PlacesByRead(index));
+    EXPECT_TRUE(index.CheckReturned());
+}
+
+// Marks set by the walk leave the file as Replace does, for changes spread
+// thinly, on every element, and on every one to what it already holds.
+TEST_P(IndexLeaves, MarksAreSetAsReplaceSetsThem)
+{
+    const std::string copy = Path("b.kli");
+    for (int spread : {1, 2, 97}) {
+        WriteBytes(copy, ReadBytes(path_));
+        std::vector<KLXMarkChange> changes;
+        {
+            SortIndex byReplace(path_.c_str(), 0);
+            KLXSortStruct e;
+            for (std::int32_t p = 0; p < byReplace.Count(); ++p) {
+                if (p % spread != 0)
+                    continue;
+                ASSERT_TRUE(byReplace.Read(p, e));
+                const std::uint8_t mark = spread == 2 ? e.selected : std::uint8_t(random_() % 2);
+                changes.push_back({p, mark});
+                e.selected = mark;
+                ASSERT_TRUE(byReplace.Replace(p, e));
+            }
+        }
+        SortIndex byWalk(copy.c_str(), 0);
+        ASSERT_TRUE(byWalk.SetMarksInOrder(changes));
+        std::string why;
+        EXPECT_TRUE(byWalk.CheckTree(why)) << why;
+        ASSERT_TRUE(byWalk.Close());
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(path_)) << "every " << spread;
+    }
+}
+
+TEST_P(IndexLeaves, ChangesOutOfOrderOrOutsideChangeNothing)
+{
+    const Bytes before = ReadBytes(path_);
+    const std::int32_t n = GetParam();
+    for (const std::vector<KLXMarkChange>& changes : std::vector<std::vector<KLXMarkChange>>{
+             {{0, 1}, {0, 0}}, {{1, 1}, {0, 1}}, {{-1, 1}}, {{0, 1}, {n, 1}}}) {
+        SortIndex index(path_.c_str(), 0);
+        EXPECT_FALSE(index.SetMarksInOrder(changes));
+        EXPECT_FALSE(index.NeedsRebuild());
+        ASSERT_TRUE(index.Close());
+        EXPECT_EQ(ReadBytes(path_), before);
+    }
+}
+
+// One leaf, a root over leaves, and three levels.
+INSTANTIATE_TEST_SUITE_P(Sizes, IndexLeaves, ::testing::Values(1, 64, 65, 700, 6000));
+
+TEST(IndexLeavesEmpty, NothingToWalk)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kx_leaves_" + std::to_string(std::random_device()()))).string();
+    {
+        SortIndex index(path.c_str(), 2);
+        std::vector<Place> walked;
+        EXPECT_TRUE(PlacesByWalk(index, walked));
+        EXPECT_TRUE(walked.empty());
+        EXPECT_TRUE(index.SetMarksInOrder({}));
+        EXPECT_FALSE(index.SetMarksInOrder({{0, 1}}));
+    }
+    std::filesystem::remove(path);
+}
+
+// A leaf whose element count is cut below the least a leaf holds: the walks
+// fail where Read and Replace fail, and only there.
+class IndexLeavesDamaged : public IndexFileTest {
+protected:
+    void SetUp() override
+    {
+        IndexFileTest::SetUp();
+        ClearIndexDiagnostics();
+        path_ = Path("a.kli");
+        std::mt19937 random(7);
+        Build(path_, 700, random);
+        SortIndex index(path_.c_str(), 0);
+        KLXSortStruct e;
+        // The leaf of the last element: its count sits at the node's start.
+        ASSERT_TRUE(index.Read(index.Count() - 1, e));
+        const Bytes file = ReadBytes(path_);
+        for (std::size_t at = 14; at + 10058 <= file.size(); at += 10058)
+            if (Get32(file, at + 9538) == 0 && Get16(file, at) > 0 &&
+                Get32(file, at + 2 + 149 * (Get16(file, at) - 1) + 144) == e.filePos)
+                leaf_ = at;
+        ASSERT_NE(leaf_, 0u);
+    }
+    void Damage()
+    {
+        Bytes file = ReadBytes(path_);
+        Put16(file, leaf_, 3);
+        WriteBytes(path_, file);
+    }
+    std::string path_;
+    std::size_t leaf_ = 0;
+};
+
+TEST_F(IndexLeavesDamaged, WalksFailAsReadAndReplaceDo)
+{
+    Damage();
+    {
+        SortIndex index(path_.c_str(), 0);
+        KLXSortStruct e;
+        EXPECT_FALSE(index.Read(index.Count() - 1, e));
+        EXPECT_TRUE(index.NeedsRebuild());
+    }
+    {
+        SortIndex index(path_.c_str(), 0);
+        std::vector<Place> walked;
+        EXPECT_FALSE(PlacesByWalk(index, walked));
+        EXPECT_TRUE(index.NeedsRebuild());
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(walked.front().position, 0);
+        EXPECT_TRUE(index.CheckReturned());
+    }
+    {
+        SortIndex index(path_.c_str(), 0);
+        EXPECT_FALSE(index.SetMarksInOrder({{0, 1}, {index.Count() - 1, 1}}));
+        EXPECT_TRUE(index.NeedsRebuild());
+        KLXSortStruct e;
+        ASSERT_TRUE(index.Read(0, e));
+        EXPECT_EQ(e.selected, 1);  // set before the damaged leaf was met
+        EXPECT_TRUE(index.CheckReturned());
+    }
+    {
+        // Changes that never reach the damaged leaf go through, as Replace would.
+        SortIndex index(path_.c_str(), 0);
+        EXPECT_TRUE(index.SetMarksInOrder({{0, 0}, {1, 1}}));
+        EXPECT_FALSE(index.NeedsRebuild());
+    }
+}
+
+} // namespace
