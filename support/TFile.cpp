@@ -112,15 +112,14 @@ bool TFile::Seek(std::int64_t offset, Origin origin)
 
 void TFile::Advance(std::size_t done, std::size_t asked)
 {
-    if (at_ >= 0)
-        at_ += std::int64_t(done);
+    at_ += std::int64_t(done);
     if (done < asked)
         error_ = true;
 }
 
 std::int64_t TFile::SeekTo(std::int64_t offset, Origin origin)
 {
-    const bool stays = at_ >= 0 && ((origin == Begin && offset == at_) || (origin == Current && offset == 0));
+    const bool stays = (origin == Begin && offset == at_) || (origin == Current && offset == 0);
     if (fd_ >= 0 && stays)
         return at_;
     int whence = origin == Begin ? SEEK_SET : origin == Current ? SEEK_CUR : SEEK_END;
@@ -135,9 +134,7 @@ std::int64_t TFile::SeekTo(std::int64_t offset, Origin origin)
 
 std::int64_t TFile::Position() const
 {
-    if (fd_ < 0)
-        return -1;
-    return at_ >= 0 ? at_ : std::int64_t(kx_seek(fd_, 0, SEEK_CUR));
+    return at_;
 }
 
 std::int64_t TFile::Length() const

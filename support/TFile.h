@@ -55,8 +55,8 @@ private:
 
     int fd_ = -1;
     // Where the file stands, kept as reads, writes and seeks move it, so
-    // that asking for it or seeking to it costs no system call; -1 when
-    // not known.
+    // that asking for it or seeking to it costs no system call; -1 while
+    // the file is closed.
     std::int64_t at_ = -1;
     bool error_ = false;
     string path_;

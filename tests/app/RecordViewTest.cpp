@@ -25,10 +25,7 @@ enum Field { Name, Amount, Born };
 // "Betrag := #Betrag + 1;"; no records.
 std::string MakeAddressBook()
 {
-    const std::string path = ScratchDir() + "Adressen.klx";
-    DeleteFileA(path.c_str());
-    DeleteFileA((path.substr(0, path.size() - 4) + ".kli").c_str());
-    DeleteFileA((path.substr(0, path.size() - 4) + ".clc").c_str());
+    const std::string path = FreshDocumentPath("Adressen.klx");
     TPlainDocumentOwner owner(path.c_str());
     TKLXFileDataManager manager(&owner);
     if (!manager.Open(nullptr))
@@ -38,15 +35,9 @@ std::string MakeAddressBook()
         std::uint16_t type;
         int top;
     } fields[] = {{"Name", FieldText, 20}, {"Betrag", FieldNumber, 60}, {"Geboren", FieldDate, 100}};
-    for (int i = 0; i < 3; ++i) {
-        KLXFieldInfoStruct& layout = manager.Head.Layouts[i];
-        layout.InUse = 1;
-        layout.Type = fields[i].type;
-        std::snprintf(layout.Title, sizeof layout.Title, "%s", fields[i].title);
-        layout.WindowRect = TRect(100, fields[i].top, 300, fields[i].top + 24);
-        layout.ClientRect = layout.WindowRect;
-        layout.Flags = FieldFlag::Default | FieldFlag::Assignable;
-    }
+    for (int i = 0; i < 3; ++i)
+        LayOutField(manager, i, fields[i].type, fields[i].title, TRect(100, fields[i].top, 300, fields[i].top + 24),
+                    FieldFlag::Default | FieldFlag::Assignable);
     manager.Head.Header.RecordStep = 2;
     TKLXMapFile& calculations = *manager.Lists[TKLXFileDataManager::CalcList];
     auto entry = std::make_unique<TKLXMap>(calculations.ListType());
