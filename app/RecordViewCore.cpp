@@ -329,6 +329,7 @@ void TRecordViewCore::CalcAll()
     if (!SaveRecord(CurrentRecord))
         return;
     QX_QueryCache cache(&Data);
+    cache.ValuesOnDemand = true;
     const char* error = cache.Compile(Statement().c_str());
     std::int32_t failed = -1;  // the record of the error
     bool written = true;

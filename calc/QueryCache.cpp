@@ -106,14 +106,17 @@ bool QX_QueryCache::Load(std::int32_t positionOrOffset, bool byOffset)
 {
     ClearCache();
     KLXRecordHead& next = heads_[1 - loadedHead_];
-    if (ValuesOnDemand && CacheOnly && manager_->LocateRecord(positionOrOffset, byOffset, used_, next)) {
+    if (ValuesOnDemand && manager_->LocateRecord(positionOrOffset, byOffset, used_, next)) {
         loadedHead_ = 1 - loadedHead_;
         unread_ = TKLXFileDataManager::AllFields;
+        onDemand_ = true;
+        assigned_ = 0;
         return true;
     }
     if (!manager_->ReadRecord(positionOrOffset, byOffset))
         return false;
     unread_ = 0;
+    onDemand_ = false;
     return true;
 }
 
@@ -135,9 +138,35 @@ bool QX_QueryCache::WriteBack()
 {
     if (!RecordChanged)
         return true;
-    if (!manager_->UpdateRecord(ValuesPosition()))
+    if (!WriteValues())
         return false;
     RecordChanged = 0;
+    return true;
+}
+
+// A record loaded on demand keeps the stored form of every value the
+// statement did not assign; where it cannot, its other values are read
+// and it is written whole.
+bool QX_QueryCache::WriteValues()
+{
+    const std::int32_t position = ValuesPosition();
+    if (onDemand_) {
+        using Kept = TKLXFileDataManager::KeepResult;
+        const Kept kept = manager_->UpdateRecordKeeping(position, heads_[loadedHead_], assigned_);
+        if (kept != Kept::NotKept)
+            return kept == Kept::Written;
+        if (!ReadOnDemand(unread_))
+            return false;
+    }
+    return manager_->UpdateRecord(position);
+}
+
+bool QX_QueryCache::ReadOnDemand(std::uint64_t fields)
+{
+    fields &= unread_;
+    if (fields && !manager_->ReadRecordValues(heads_[loadedHead_], fields))
+        return false;
+    unread_ &= ~fields;
     return true;
 }
 
@@ -179,11 +208,8 @@ const char* QX_QueryCache::GetFieldText(const char** text, uint16_t index)
     if (index >= KLXFieldCount)
         return errBadFieldIndex;
     const std::uint64_t field = std::uint64_t(1) << index;
-    if (unread_ & field) {
-        if (!manager_->ReadRecordValues(heads_[loadedHead_], field))
-            return errFieldAccess;
-        unread_ &= ~field;
-    }
+    if (!ReadOnDemand(field))
+        return errFieldAccess;
     if (const char* error = manager_->Values[index].GetText(fieldText_, manager_->Head.Layouts[index]))
         return error;
     *text = fieldText_.c_str();
@@ -203,8 +229,13 @@ const char* QX_QueryCache::SetFieldValue(uint16_t index, const char* text)
             if (!layout.Has(FieldFlag::Assignable))
                 return errReadOnlyField;
         } else {
+            // The value changes from the record's own: a text document
+            // keeps its text, a picture its picture.
+            if (!ReadOnDemand(field))
+                return errFieldAccess;
             if (const char* error = manager_->Values[index].SetText(string(text), layout))
                 return error;
+            assigned_ |= field;
             RecordChanged = 1;
             if (!SortKeyChanged)
                 SortKeyChanged = IsSortKeyField(manager_->Head.Header.SortOrder, std::int16_t(index));

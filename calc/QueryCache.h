@@ -48,8 +48,8 @@ public:
 
     // Empties the field texts and reads the record at Position into the
     // data manager's current values; on failure they stay as they were.
-    // With ValuesOnDemand in cache-only mode, a value is read only when the
-    // statement first asks for it (GetFieldText).
+    // With ValuesOnDemand, a value is read only when the statement first
+    // asks for it (GetFieldText) or assigns it.
     bool LoadRecord();
     // As LoadRecord for the record at position whose file offset the caller
     // already has from the index.
@@ -81,10 +81,11 @@ public:
     std::uint16_t RecordChanged = 0;
     std::uint16_t CacheOnly = 0;
     std::uint16_t SortKeyChanged = 0;
-    // Set by a caller that reads the records only through the statement, in
-    // cache-only mode, where nothing is written back: a load then reads no
-    // value, and the current values hold those the statement asked for of
-    // the loaded record and others' of records before.
+    // Set by a caller that reads the records only through the statement
+    // and writes them back only through WriteBack: a load then reads no
+    // value, and the current values hold those the statement asked for or
+    // assigned of the loaded record and others' of records before. A write-
+    // back takes every value not assigned as the record stores it.
     bool ValuesOnDemand = false;
 
     // What the built-in functions keep between calls.
@@ -96,6 +97,9 @@ public:
 private:
     void DefineNames();
     bool Load(std::int32_t positionOrOffset, bool byOffset);
+    bool WriteValues();
+    // Reads those of the fields still to be read.
+    bool ReadOnDemand(std::uint64_t fields);
     void DeliverFile();
     void DeliverClipboard();
 
@@ -109,6 +113,10 @@ private:
     // record's head into the other one.
     std::uint64_t unread_ = 0;
     std::uint64_t used_ = 0;  // the fields in use when the binding was made
+    // The loaded record's values were read on demand; assigned_: the fields
+    // an assignment changed since.
+    bool onDemand_ = false;
+    std::uint64_t assigned_ = 0;
     KLXRecordHead heads_[2];
     int loadedHead_ = 0;
     string fieldText_;  // GetFieldText's buffer

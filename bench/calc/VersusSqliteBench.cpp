@@ -172,6 +172,7 @@ std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool wr
 {
     ResetGlobalSymbolTable();
     QX_QueryCache cache(&m);
+    cache.ValuesOnDemand = true;
     if (cache.Compile(statement))
         std::abort();
     std::int64_t hits = 0;

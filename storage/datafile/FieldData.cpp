@@ -262,6 +262,27 @@ const char* KLXFieldData::SetText(const string& text, const KLXFieldInfoStruct& 
     return nullptr;
 }
 
+std::int32_t RewrittenAsStored(const std::uint8_t* bytes, std::int32_t available, const KLXFieldInfoStruct& layout)
+{
+    std::int32_t at = 0;
+    std::int32_t nameLength = 0;
+    for (int counted = 0; counted < 2; ++counted) {
+        if (available - at < 2)
+            return 0;
+        const std::int32_t n = bytes[at] | bytes[at + 1] << 8;
+        at += 2;
+        if (std::size_t(n) > MaxStoredText || available - at < n || std::memchr(bytes + at, 0, std::size_t(n)))
+            return 0;
+        nameLength = counted == 0 ? n : nameLength;
+        at += n;
+    }
+    if (at >= available || bytes[at] != 0)
+        return 0;
+    const bool loads = layout.Has(FieldFlag::Linked) && nameLength > 0 &&
+                       (layout.Type == FieldPicture || layout.Type == FieldTextDocument);
+    return loads ? 0 : at + 1;
+}
+
 bool IsSortKeyField(const KLXSortOrder& order, std::int16_t field)
 {
     return field >= 0 && std::find(std::begin(order.field), std::end(order.field), std::uint16_t(field))

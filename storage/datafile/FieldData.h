@@ -97,6 +97,13 @@ inline bool StoredFormFits(const std::uint8_t* bytes, std::int32_t available)
     return at < available;
 }
 
+// The length of the stored form at bytes, within the first available
+// bytes, when writing what ReadValue makes of it gives these very bytes
+// again; 0 when it may not: a name or text cut at a zero byte or longer
+// than MaxStoredText, a picture flag other than 0, or a linked Bild or
+// Text-Dokument whose file ReadValue would load.
+std::int32_t RewrittenAsStored(const std::uint8_t* bytes, std::int32_t available, const KLXFieldInfoStruct& layout);
+
 // Whether field is one of the sort order's four key fields.
 bool IsSortKeyField(const KLXSortOrder& order, std::int16_t field);
 // The first index below count whose layout is in use, or -1.

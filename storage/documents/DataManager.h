@@ -36,6 +36,10 @@
 //     batch goes out before anything reads a record it holds (or reads by
 //     offset), before any other change, and when it ends; a failure takes
 //     back every update of it not complete, which keep their old versions.
+//  5. A new version may take a value from its old version's bytes as they
+//     are stored (UpdateRecordKeeping) only where writing what a whole read
+//     gives of that value repeats them: the file holds exactly the bytes a
+//     whole read and UpdateRecord would have given it.
 #pragma once
 
 #include "storage/documents/Background.h"
@@ -156,6 +160,15 @@ public:
     // Writes out what the batch holds and ends it; false when an update of
     // the batch failed (its record kept the old version).
     bool EndUpdates();
+    // How UpdateRecordKeeping ended.
+    enum class KeepResult { Written, Failed, NotKept };
+    // As UpdateRecord for the record at position whose head LocateRecord
+    // gave, when the current values hold only the fields in changed of it:
+    // every other value goes into the new version as the old one stores
+    // it, the bytes a whole read and UpdateRecord would write. NotKept,
+    // nothing done, when that cannot be said of every value or the head is
+    // not the version at position: the caller then reads the others.
+    KeepResult UpdateRecordKeeping(std::int32_t position, const KLXRecordHead& head, std::uint64_t changed);
     // Reads a record into the current values; on failure they are unchanged.
     bool ReadRecord(std::int32_t positionOrOffset, bool byOffset);
     // The fields whose layouts are in use, bit n for field n.
@@ -235,8 +248,19 @@ private:
     bool ElementAt(std::int32_t position, KLXSortStruct& element);
     bool OffsetOf(std::int32_t positionOrOffset, bool byOffset, std::int64_t& offset);
     bool CutFile(TFile& file, std::int64_t length);
-    bool PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset);
-    bool WriteRecordAtEnd(TFile& file, std::int64_t& offset);
+    // The values of an old version that go into its new one as stored.
+    struct KeptValues {
+        const KLXRecordHead* head;  // the old version's
+        std::uint64_t fields;       // bit n: value n
+        std::int32_t length[KLXFieldCount];  // their stored forms' lengths
+    };
+    // Every value of the record whose version at old head describes, but
+    // those in changed, when each can be kept (UpdateRecordKeeping).
+    bool FindKeptValues(std::int32_t old, const KLXRecordHead& head, std::uint64_t changed, KeptValues& kept);
+    // Writes the current values as a record at offset, the kept ones from
+    // their old version.
+    bool PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset, const KeptValues* kept = nullptr);
+    bool WriteRecordAtEnd(TFile& file, std::int64_t& offset, const KeptValues* kept = nullptr);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
     // The batch of updates (rule 4).
@@ -246,7 +270,11 @@ private:
         std::int32_t offset;  // file offset of the new version
     };
     bool IsPending(std::int32_t position) const;
-    bool QueueUpdate(std::int32_t position, std::int32_t old);
+    // The element an update of position replaces, once the batch no
+    // longer holds that record.
+    bool StartUpdate(std::int32_t position, KLXSortStruct& element);
+    bool WriteUpdate(std::int32_t position, KLXSortStruct& element, const KeptValues* kept);
+    bool QueueUpdate(std::int32_t position, std::int32_t old, const KeptValues* kept);
     bool CompleteUpdate(const PendingUpdate& update);
     bool FlushUpdates();
     // Writes out an open batch before a read or change that must see it.

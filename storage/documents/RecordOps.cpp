@@ -33,6 +33,8 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 // Every stored value takes at least this much: two empty counted strings
 // and the picture flag. An emptied value fits any old one.
 constexpr std::int32_t EmptyValueSize = 5;
+// Most values are empty: a run of them goes out as one piece of zeros.
+constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
 // No record is shorter than the head of the previous version, 138 bytes.
 constexpr std::int64_t StartSlot = 128;
 
@@ -97,10 +99,15 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
 // before it goes out, so that a record that fits the block costs one write.
 // A record that outgrew the block has its start in the file already: its
 // table is written there, and the file positioned at its end again.
-bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset)
+bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset,
+                                    const KeptValues* kept)
 {
     // Records are reached by 32-bit file offsets: the file ends below 2 GB.
     if (offset < 0 || offset > INT32_MAX - std::int64_t(RecordHeadSize))
+        return false;
+    const std::uint8_t* old =
+        kept ? view_.At(paths_[DataWorkPath], kept->head->ValueStart, kept->head->ValueLength()) : nullptr;
+    if (kept && !old)
         return false;
     const std::int64_t valueStart = offset + std::int64_t(RecordHeadSize);
     // Where the record starts in the block; the writes before went in order.
@@ -110,11 +117,23 @@ bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::i
     std::memcpy(head, KLXTag, KLXTagSize);
     bool ok = buffer.Write(head, RecordHeadSize) == std::int32_t(RecordHeadSize);
     std::int32_t table[KLXFieldCount + 1];
-    // Most values are empty: a run of them goes out as one piece of zeros.
-    static constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
     for (int i = 0; ok && i < KLXFieldCount;) {
         const std::int32_t at = std::int32_t(buffer.Offset() - valueStart);
         int run = 0;
+        // Kept values that lie together in the old version go as one piece.
+        if (kept && (kept->fields >> i & 1)) {
+            const std::int32_t start = kept->head->Table[i];
+            std::int32_t length = 0;
+            for (; i + run < KLXFieldCount && (kept->fields >> (i + run) & 1) &&
+                   kept->head->Table[i + run] == start + length;
+                 ++run) {
+                table[i + run] = at + length;
+                length += kept->length[i + run];
+            }
+            ok = buffer.Write(old + start, length) == length;
+            i += run;
+            continue;
+        }
         while (i + run < KLXFieldCount && Values[i + run].IsEmpty()) {
             table[i + run] = at + run * EmptyValueSize;
             ++run;
@@ -140,14 +159,14 @@ bool TKLXFileDataManager::PutRecord(TReadWriteCache& buffer, TFile& file, std::i
             file.Seek(end));
 }
 
-bool TKLXFileDataManager::WriteRecordAtEnd(TFile& file, std::int64_t& offset)
+bool TKLXFileDataManager::WriteRecordAtEnd(TFile& file, std::int64_t& offset, const KeptValues* kept)
 {
     file.ClearError();
     offset = file.SeekTo(0, TFile::End);
     if (offset < 0)
         return false;
     RecordBuffer.BeginWrite(&file);
-    bool ok = PutRecord(RecordBuffer, file, offset);
+    bool ok = PutRecord(RecordBuffer, file, offset, kept);
     ok = RecordBuffer.EndWrite() && ok && !file.Error();
     if (!ok)
         CutFile(file, offset);
@@ -242,14 +261,66 @@ bool TKLXFileDataManager::DeleteRecord(std::int32_t position)
 bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
 {
     KLXSortStruct element;
-    std::int64_t offset = 0;
-    if (updates_) {
-        // A second update of a record in the batch starts from the first.
-        if (IsPending(position))
-            SettleUpdates();
-        return !updatesFailed_ && ElementAt(position, element) && QueueUpdate(position, element.filePos);
+    return StartUpdate(position, element) && WriteUpdate(position, element, nullptr);
+}
+
+TKLXFileDataManager::KeepResult TKLXFileDataManager::UpdateRecordKeeping(std::int32_t position,
+                                                                          const KLXRecordHead& head,
+                                                                          std::uint64_t changed)
+{
+    KLXSortStruct element;
+    if (!StartUpdate(position, element))
+        return KeepResult::Failed;
+    KeptValues kept;
+    if (!FindKeptValues(element.filePos, head, changed, kept))
+        return KeepResult::NotKept;
+    return WriteUpdate(position, element, &kept) ? KeepResult::Written : KeepResult::Failed;
+}
+
+// A value is kept when writing what a whole read gives of it repeats its
+// stored form; a field not in use is written emptied, so its stored form
+// must be the empty one.
+bool TKLXFileDataManager::FindKeptValues(std::int32_t old, const KLXRecordHead& head, std::uint64_t changed,
+                                         KeptValues& kept)
+{
+    if (head.FieldCount != KLXFieldCount || head.ValueStart != std::int64_t(old) + std::int64_t(RecordHeadSize))
+        return false;
+    const std::uint8_t* bytes = view_.At(paths_[DataWorkPath], head.ValueStart, head.ValueLength());
+    if (!bytes)
+        return false;
+    kept.head = &head;
+    kept.fields = ~changed;
+    for (std::uint64_t rest = kept.fields; rest; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        const std::int32_t at = head.Table[i];
+        const std::int32_t available = head.ValueLength() - at;
+        const KLXFieldInfoStruct& layout = Head.Layouts[i];
+        if (layout.IsUsed())
+            kept.length[i] = RewrittenAsStored(bytes + at, available, layout);
+        else
+            kept.length[i] = available >= EmptyValueSize && std::memcmp(bytes + at, Empties, EmptyValueSize) == 0
+                                 ? EmptyValueSize
+                                 : 0;
+        if (kept.length[i] == 0)
+            return false;
     }
-    if (!ElementAt(position, element) || !WriteRecordAtEnd(*data_, offset))
+    return true;
+}
+
+bool TKLXFileDataManager::StartUpdate(std::int32_t position, KLXSortStruct& element)
+{
+    // A second update of a record in the batch starts from the first.
+    if (updates_ && IsPending(position))
+        SettleUpdates();
+    return !(updates_ && updatesFailed_) && ElementAt(position, element);
+}
+
+bool TKLXFileDataManager::WriteUpdate(std::int32_t position, KLXSortStruct& element, const KeptValues* kept)
+{
+    if (updates_)
+        return QueueUpdate(position, element.filePos, kept);
+    std::int64_t offset = 0;
+    if (!WriteRecordAtEnd(*data_, offset, kept))
         return false;
     const std::int32_t old = element.filePos;
     if (!MarkDeleted(old, 1)) {
@@ -299,7 +370,7 @@ void TKLXFileDataManager::SettleUpdates()
 // The new version goes into the batch's block; a write is under way there
 // exactly while the batch holds updates. A record that cannot be put there
 // takes the whole batch back with it.
-bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old)
+bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, const KeptValues* kept)
 {
     if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
         return false;
@@ -310,7 +381,7 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old)
         updates_->BeginWrite(data_.get());
     }
     const std::int64_t offset = updates_->Offset();
-    if (offset >= 0 && PutRecord(*updates_, *data_, offset) && !updates_->Failed() && !data_->Error()) {
+    if (offset >= 0 && PutRecord(*updates_, *data_, offset, kept) && !updates_->Failed() && !data_->Error()) {
         pending_.push_back({position, old, std::int32_t(offset)});
         // A record that outgrew the block went to the file itself: nothing
         // is gained by waiting.

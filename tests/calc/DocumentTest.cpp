@@ -4,6 +4,9 @@
 // binding ends.
 #include "CalcDocument.h"
 
+#include "image/Bmp.h"
+#include "tests/storage/documents/support.h"
+
 #include "calc/BuiltIns.h"
 #include "calc/ClipboardHost.h"
 #include "calc/QueryCache.h"
@@ -12,13 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
 using namespace calc_document;
+using documents_test::Bytes;
+using documents_test::RecordImage;
+using documents_test::StoredValue;
 
 namespace {
 
@@ -139,11 +148,13 @@ protected:
         return texts;
     }
 
-    // A calculation over all records, its updates in one batch as the
-    // record view runs it; the first error, or null.
-    const char* CalculateAll(const char* statement)
+    // A calculation over all records, its updates in one batch and its
+    // values read as the statement asks for them, as the record view runs
+    // it (or every record read whole); the first error, or null.
+    const char* CalculateAll(const char* statement, bool onDemand = true)
     {
         auto cache = Bind(statement);
+        cache->ValuesOnDemand = onDemand;
         manager->BeginUpdates();
         for (std::int32_t i = 0; i < manager->RecordCount(); ++i) {
             cache->Position = i;
@@ -354,20 +365,176 @@ TEST_F(CalcDocumentTest, GeheZuWritesBackToTheRecordItsValuesBelongTo)
         {"wenn #AktSatzNr = 1 dann Betrag := 7; wenn #AktSatzNr = 2 dann Betrag := FeldInhalt(1, 4) + 1;",
          {"7.00", "8.00", "3.5", "-0.126"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.statement);
-        ASSERT_TRUE(MakeDocument(scratch.Path("GeheZu.KLX"), People));
-        TPlainDocumentOwner other(scratch.Path("GeheZu.KLX").c_str());
-        manager = std::make_unique<TKLXFileDataManager>(&other);
-        ASSERT_TRUE(manager->Open(nullptr));
-        ASSERT_EQ(CalculateAll(c.statement), nullptr);
-        EXPECT_EQ(Column(Amount), c.amounts);
-        EXPECT_EQ(Column(Name), Sorted);
-        manager.reset();
-        std::filesystem::remove(scratch.Path("GeheZu.KLX"));
-        std::filesystem::remove(scratch.Path("GeheZu.KLI"));
+    for (const auto& c : cases)
+        for (const bool onDemand : {false, true}) {
+            SCOPED_TRACE(c.statement + std::string(onDemand ? ", on demand" : ", read whole"));
+            ASSERT_TRUE(MakeDocument(scratch.Path("GeheZu.KLX"), People));
+            TPlainDocumentOwner other(scratch.Path("GeheZu.KLX").c_str());
+            manager = std::make_unique<TKLXFileDataManager>(&other);
+            ASSERT_TRUE(manager->Open(nullptr));
+            ASSERT_EQ(CalculateAll(c.statement, onDemand), nullptr);
+            EXPECT_EQ(Column(Amount), c.amounts);
+            EXPECT_EQ(Column(Name), Sorted);
+            manager.reset();
+            std::filesystem::remove(scratch.Path("GeheZu.KLX"));
+            std::filesystem::remove(scratch.Path("GeheZu.KLI"));
+        }
+}
+
+// Records whose values a whole read gives back as they are stored, and
+// records it reads otherwise: zero bytes inside a text, a picture flag on
+// a text, a field not in use holding a value, room left after a value, a
+// text reaching into the next value, a record of the previous version, one
+// longer than the record buffer, linked files that a read loads, a picture
+// inside the record.
+struct Peculiar {
+    const char* name;
+    std::vector<Bytes> values;
+};
+
+std::vector<Peculiar> PeculiarRecords()
+{
+    const auto values = [](const char* name, std::size_t count = KLXFieldCount) {
+        std::vector<Bytes> v(count, StoredValue("", ""));
+        v[Name] = StoredValue("", name);
+        v[Amount] = StoredValue("", "2");
+        v[Colour] = StoredValue("", "rot");
+        return v;
+    };
+    std::vector<Peculiar> records;
+    const auto add = [&](const char* name, const std::function<void(std::vector<Bytes>&)>& change,
+                         std::size_t count = KLXFieldCount) {
+        records.push_back({name, values(name, count)});
+        change(records.back().values);
+    };
+    add("Anna", [](auto&) {});
+    add("Bert", [](auto& v) { v[Colour] = StoredValue("", std::string("ro\0t", 4)); });
+    add("Cora", [](auto& v) {
+        v[Active] = StoredValue("", "1");
+        v[Active].back() = 1;
+    });
+    add("Dirk", [](auto& v) { v[Amount] = StoredValue("Name", "7.5"); });
+    add("Emil", [](auto& v) { v[20] = StoredValue("", "nicht in Gebrauch"); });
+    add("Frau", [](auto& v) {
+        v[Born] = StoredValue("", "1.1.2001");
+        v[Born].insert(v[Born].end(), {9, 9, 9});
+    });
+    add("Gerd", [](auto& v) { v[Amount] = {0, 0, 3, 0, '4', 0}; });
+    add("Hans", [](auto&) {}, 32);
+    add("Ilse", [](auto& v) { v[Born] = StoredValue("", std::string(40000, '1')); });
+    add("Jana", [](auto& v) { v[Letter] = StoredValue("brief.txt", ""); });
+    add("Karl", [](auto& v) { v[Photo] = StoredValue("bild.bmp", ""); });
+    add("Lena", [](auto& v) { v[Photo] = StoredValue("fehlt.bmp", ""); });
+    add("Mona", [](auto& v) { v[8] = StoredValue("", "Notiz"); });
+    return records;
+}
+
+constexpr int Embedded = 7;  // a Bild whose pictures lie inside the records
+constexpr int Notes = 8;     // a Text-Dokument held inside the records
+
+// A picture of 2 x 2 pixels as a BMP file.
+Bytes SmallBmp()
+{
+    Bytes b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+    b.resize(70, 0x40);
+    std::fill(b.begin() + 30, b.begin() + 54, 0);
+    return b;
+}
+
+// The document at path with the sample people, a picture inside Meier's
+// record and the peculiar records, saved.
+void MakePeculiarDocument(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string listFile = (folder / "farben.txt").string();
+    std::ofstream(listFile, std::ios::binary) << "rot\r\nblau\r\ngelb\r\n";
+    std::ofstream(folder / "brief.txt", std::ios::binary) << "Lieber Karl";
+    const Bytes bmp = SmallBmp();
+    std::ofstream(folder / "bild.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                               std::streamsize(bmp.size()));
+    TPlainDocumentOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    SetUpFields(m, listFile);
+    for (const auto& [field, type, title, flags] :
+         {std::tuple{Embedded, FieldPicture, "Bild", FieldFlag::Assignable},
+          std::tuple{Notes, FieldTextDocument, "Notiz", FieldFlag::Assignable}}) {
+        KLXFieldInfoStruct& layout = m.Head.Layouts[field];
+        layout.InUse = 1;
+        layout.Type = std::uint16_t(type);
+        std::snprintf(layout.Title, sizeof layout.Title, "%s", title);
+        layout.Flags = flags;
+    }
+    std::int32_t position = 0;
+    const auto append = [&](const Person& p, std::unique_ptr<TDib> picture) {
+        SetValues(m, p);
+        m.Values[Embedded].Picture = std::move(picture);
+        ASSERT_EQ(m.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Appended);
+    };
+    for (const Person& p : People) {
+        _TDIB packed(3, 2, 24);
+        append(p, p.name == "Meier" ? std::make_unique<TDib>(packed.TakeDib()) : nullptr);
+    }
+    // Each peculiar record takes the place of a plain one of its name.
+    for (const Peculiar& r : PeculiarRecords()) {
+        append(Person{r.name, "", "", "", "", "", ""}, nullptr);
+        const Bytes marker =
+            r.values.size() == KLXFieldCount ? Bytes(KLXTag, KLXTag + 4) : Bytes{0x01, 0x5C, 0xBC, 0x00};
+        const Bytes record = RecordImage(marker, r.values);
+        TFile& file = *m.DataFile();
+        KLXSortStruct element;
+        ASSERT_TRUE(m.Index()->Read(position, element));
+        ASSERT_TRUE(file.Seek(element.filePos + 4));
+        ASSERT_EQ(file.Write("\x01\x00", 2), 2u);
+        ASSERT_TRUE(file.Seek(0, TFile::End));
+        element.filePos = std::int32_t(file.Position());
+        ASSERT_EQ(file.Write(record.data(), record.size()), record.size());
+        ASSERT_TRUE(m.Index()->Replace(position, element));
+    }
+    ASSERT_TRUE(m.Save());
+}
+
+// A calculation reading its values on demand writes the very files one
+// reading every record whole writes: a value a whole read gives back as
+// stored goes across as it is, every other record is read and written
+// whole.
+TEST_F(CalcDocumentTest, ValuesReadOnDemandWriteBackWhatAWholeReadWrites)
+{
+    const char* const statements[] = {
+        "Aktiv := 1;",
+        "Betrag := Betrag & \"1\"; Farbe;",
+        "Brief := \"neu.txt\";",
+        "Foto := \"neu.bmp\";",
+        "Bild := \"bild.bmp\";",
+        "Notiz := Notiz & \"!\";",
+        "Geboren := \"2.2.2002\"; Aktiv := 0;",
+        "wenn #AktSatzNr = 2 dann { Aktiv := 1; GeheZu(5); Betrag := 3; }",
+        "wenn #AktSatzNr = 3 dann { GeheZu(40); Betrag := 4; }",
+    };
+    const std::string document = scratch.Path("Gleich.KLX");
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        std::string files[2];
+        for (const bool onDemand : {false, true}) {
+            MakePeculiarDocument(document);
+            TPlainDocumentOwner other(document.c_str());
+            manager = std::make_unique<TKLXFileDataManager>(&other);
+            ASSERT_TRUE(manager->Open(nullptr));
+            ASSERT_EQ(CalculateAll(statement, onDemand), nullptr);
+            ASSERT_TRUE(manager->Save());
+            manager.reset();
+            // The records and the index; the header's password key is new at every save.
+            files[onDemand] = ReadFile(document).substr(KLXRecordStart) + ReadFile(scratch.Path("Gleich.KLI"));
+            fs::remove(document);
+            fs::remove(scratch.Path("Gleich.KLI"));
+        }
+        // Where they part, if anywhere.
+        const auto parted = std::mismatch(files[0].begin(), files[0].end(), files[1].begin(), files[1].end());
+        EXPECT_EQ(parted.first - files[0].begin(), std::ptrdiff_t(files[0].size()));
+        EXPECT_EQ(files[0].size(), files[1].size());
     }
 }
+
 
 TEST_F(CalcDocumentTest, NamesOfTheBinding)
 {

@@ -53,6 +53,25 @@ protected:
         std::int32_t position;
         return m.AppendRecord(position, false);
     }
+    // Writes a new version of the record at position with the text of its
+    // Text-Dokument changed: read whole and written whole, or with only that
+    // value read and every other one kept as stored.
+    static bool Rewrite(TKLXFileDataManager& m, std::int32_t position, const std::string& text, bool keeping)
+    {
+        constexpr std::uint64_t changed = std::uint64_t(1) << FieldTextDocument;
+        KLXRecordHead head;
+        if (!keeping)
+            EXPECT_TRUE(m.ReadRecord(position, false));
+        else if (!m.LocateRecord(position, false, m.UsedFieldSet(), head) || !m.ReadRecordValues(head, changed))
+            ADD_FAILURE() << "record " << position << " not found";
+        m.Values[FieldTextDocument].Text = text.c_str();
+        if (!keeping)
+            return m.UpdateRecord(position);
+        const auto result = m.UpdateRecordKeeping(position, head, changed);
+        EXPECT_NE(result, TKLXFileDataManager::KeepResult::NotKept);
+        return result == TKLXFileDataManager::KeepResult::Written;
+    }
+    static const char* WayOf(bool keeping) { return keeping ? "other values kept" : "read whole"; }
     static std::vector<std::string> Names(int first, int count)
     {
         std::vector<std::string> names;
@@ -88,23 +107,25 @@ TEST_F(Faults, AnAppendThatCannotBeWrittenLeavesTheFileAsItWas)
 
 TEST_F(Faults, AnUpdateThatCannotBeWrittenKeepsTheOldVersion)
 {
-    TestOwner owner(scratch.Path("U.KLX").c_str());
-    TKLXFileDataManager m(&owner);
-    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("U.KLX"), 3).c_str()));
-    const std::int64_t length = m.DataFile()->Length();
-    ASSERT_TRUE(m.ReadRecord(1, false));
-    m.Values[FieldTextDocument].Text = std::string(3000, 'z').c_str();
-    {
-        FileSizeLimit limit(length + 300);
-        EXPECT_FALSE(m.UpdateRecord(1));
+    for (const bool keeping : {false, true}) {
+        SCOPED_TRACE(WayOf(keeping));
+        const std::string path = scratch.Path(keeping ? "UK.KLX" : "U.KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
+        const std::int64_t length = m.DataFile()->Length();
+        {
+            FileSizeLimit limit(length + 300);
+            EXPECT_FALSE(Rewrite(m, 1, std::string(3000, 'z'), keeping));
+        }
+        EXPECT_EQ(m.DataFile()->Length(), length);
+        ASSERT_TRUE(m.ReadRecord(1, false));
+        EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), "");
+        EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+        // Nothing was marked deleted: a reorganisation finds all three.
+        ASSERT_TRUE(m.Reorganize());
+        EXPECT_EQ(NamesInOrder(m), Names(0, 3));
     }
-    EXPECT_EQ(m.DataFile()->Length(), length);
-    ASSERT_TRUE(m.ReadRecord(1, false));
-    EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), "");
-    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
-    // Nothing was marked deleted: a reorganisation finds all three.
-    ASSERT_TRUE(m.Reorganize());
-    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
 }
 
 // A batch of updates whose write stops short: the updates it had completed
@@ -122,64 +143,63 @@ TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
         {"no room", 300, {"", "", "", ""}},
         {"room for two", 45000, {"neu", "neu", "", ""}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = scratch.Path(std::string("B") + c.what[0] + ".KLX");
-        TestOwner owner(path.c_str());
-        TKLXFileDataManager m(&owner);
-        ASSERT_TRUE(m.Open(MakeDocument(path, 4).c_str()));
-        const std::int64_t length = m.DataFile()->Length();
-        m.BeginUpdates();
-        {
-            FileSizeLimit limit(length + c.room);
-            for (std::int32_t p = 0; p < 3; ++p) {
-                ASSERT_TRUE(m.ReadRecord(p, false));
-                m.Values[FieldTextDocument].Text = ("neu" + std::string(20000, ' ')).c_str();
-                m.UpdateRecord(p);
+    for (const auto& c : cases)
+        for (const bool keeping : {false, true}) {
+            SCOPED_TRACE(c.what + std::string(", ") + WayOf(keeping));
+            const std::string path = scratch.Path(std::string("B") + c.what[0] + (keeping ? "K" : "") + ".KLX");
+            TestOwner owner(path.c_str());
+            TKLXFileDataManager m(&owner);
+            ASSERT_TRUE(m.Open(MakeDocument(path, 4).c_str()));
+            const std::int64_t length = m.DataFile()->Length();
+            m.BeginUpdates();
+            {
+                FileSizeLimit limit(length + c.room);
+                for (std::int32_t p = 0; p < 3; ++p)
+                    Rewrite(m, p, "neu" + std::string(20000, ' '), keeping);
+                EXPECT_FALSE(m.EndUpdates());
             }
-            EXPECT_FALSE(m.EndUpdates());
+            EXPECT_LT(m.DataFile()->Length(), length + c.room);
+            EXPECT_EQ(NamesInOrder(m), Names(0, 4));
+            const auto texts = [&m] {
+                std::vector<std::string> read;
+                for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+                    EXPECT_TRUE(m.ReadRecord(p, false));
+                    read.push_back(m.Values[FieldTextDocument].Text.str().substr(0, 3));
+                }
+                return read;
+            };
+            EXPECT_EQ(texts(), c.texts);
+            // Only the completed updates marked their old versions deleted.
+            ASSERT_TRUE(m.Reorganize());
+            EXPECT_EQ(NamesInOrder(m), Names(0, 4));
+            EXPECT_EQ(texts(), c.texts);
         }
-        EXPECT_LT(m.DataFile()->Length(), length + c.room);
-        EXPECT_EQ(NamesInOrder(m), Names(0, 4));
-        const auto texts = [&m] {
-            std::vector<std::string> read;
-            for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
-                EXPECT_TRUE(m.ReadRecord(p, false));
-                read.push_back(m.Values[FieldTextDocument].Text.str().substr(0, 3));
-            }
-            return read;
-        };
-        EXPECT_EQ(texts(), c.texts);
-        // Only the completed updates marked their old versions deleted.
-        ASSERT_TRUE(m.Reorganize());
-        EXPECT_EQ(NamesInOrder(m), Names(0, 4));
-        EXPECT_EQ(texts(), c.texts);
-    }
 }
 
 // Once a batch failed, it refuses further updates until it ends.
 TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
 {
-    TestOwner owner(scratch.Path("R.KLX").c_str());
-    TKLXFileDataManager m(&owner);
-    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("R.KLX"), 3).c_str()));
-    const std::int64_t length = m.DataFile()->Length();
-    m.BeginUpdates();
-    ASSERT_TRUE(m.ReadRecord(0, false));
-    m.Values[FieldTextDocument].Text = std::string(65000, 'z').c_str();
-    {
-        FileSizeLimit limit(length + 300);
-        EXPECT_FALSE(m.UpdateRecord(0));  // outgrew the block: written at once
+    for (const bool keeping : {false, true}) {
+        SCOPED_TRACE(WayOf(keeping));
+        const std::string path = scratch.Path(keeping ? "RK.KLX" : "R.KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
+        const std::int64_t length = m.DataFile()->Length();
+        m.BeginUpdates();
+        {
+            FileSizeLimit limit(length + 300);
+            EXPECT_FALSE(Rewrite(m, 0, std::string(65000, 'z'), keeping));  // outgrew the block: written at once
+        }
+        ASSERT_TRUE(m.ReadRecord(1, false));
+        EXPECT_FALSE(m.UpdateRecord(1));
+        EXPECT_FALSE(m.EndUpdates());
+        EXPECT_EQ(m.DataFile()->Length(), length);
+        m.BeginUpdates();
+        EXPECT_TRUE(Rewrite(m, 1, "neu", keeping));
+        EXPECT_TRUE(m.EndUpdates());
+        EXPECT_EQ(NamesInOrder(m), Names(0, 3));
     }
-    ASSERT_TRUE(m.ReadRecord(1, false));
-    EXPECT_FALSE(m.UpdateRecord(1));
-    EXPECT_FALSE(m.EndUpdates());
-    EXPECT_EQ(m.DataFile()->Length(), length);
-    m.BeginUpdates();
-    ASSERT_TRUE(m.ReadRecord(1, false));
-    EXPECT_TRUE(m.UpdateRecord(1));
-    EXPECT_TRUE(m.EndUpdates());
-    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
 }
 
 TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
