@@ -264,11 +264,9 @@ private:
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
     // The batch of updates (rule 4).
-    struct PendingUpdate {
-        std::int32_t position;
-        std::int32_t old;     // file offset of the version it replaces
-        std::int32_t offset;  // file offset of the new version
-    };
+    // Its position, the file offsets of the version it replaces (old) and
+    // of the new one (offset).
+    using PendingUpdate = KLXPlaceChange;
     bool IsPending(std::int32_t position) const;
     // The element an update of position replaces, once the batch no
     // longer holds that record.
@@ -276,6 +274,8 @@ private:
     bool WriteUpdate(std::int32_t position, KLXSortStruct& element, const KeptValues* kept);
     bool QueueUpdate(std::int32_t position, std::int32_t old, const KeptValues* kept);
     bool CompleteUpdate(const PendingUpdate& update);
+    // Completes the updates of a batch that went out, in order; how many.
+    std::size_t CompleteUpdates(const std::vector<PendingUpdate>& batch);
     bool FlushUpdates();
     // Writes out an open batch before a read or change that must see it.
     void SettleUpdates();

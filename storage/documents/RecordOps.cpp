@@ -406,6 +406,19 @@ bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
     return false;
 }
 
+// Updates at ascending positions (a calculation's) are completed in one
+// walk over the index, others one by one.
+std::size_t TKLXFileDataManager::CompleteUpdates(const std::vector<PendingUpdate>& batch)
+{
+    const auto descends = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position >= b.position; };
+    if (std::adjacent_find(batch.begin(), batch.end(), descends) == batch.end())
+        return index_->MovePlacesInOrder(batch, [&](std::size_t k) { return MarkDeleted(batch[k].old, 1); });
+    std::size_t done = 0;
+    while (done < batch.size() && CompleteUpdate(batch[done]))
+        ++done;
+    return done;
+}
+
 // The block goes out; then each update is completed in order. From the
 // first that cannot be, the file is cut back: that one and those after it
 // keep their old versions.
@@ -415,10 +428,7 @@ bool TKLXFileDataManager::FlushUpdates()
     batch.swap(pending_);
     if (batch.empty())
         return true;
-    std::size_t done = 0;
-    if (updates_->EndWrite() && !data_->Error())
-        while (done < batch.size() && CompleteUpdate(batch[done]))
-            ++done;
+    const std::size_t done = updates_->EndWrite() && !data_->Error() ? CompleteUpdates(batch) : 0;
     if (done == batch.size())
         return true;
     CutFile(*data_, batch[done].offset);

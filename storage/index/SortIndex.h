@@ -102,6 +102,14 @@ struct KLXMarkChange {
     std::uint8_t mark = 0;
 };
 
+// An element at an index position to point from one record version's file
+// offset to another's.
+struct KLXPlaceChange {
+    std::int32_t position = 0;
+    std::int32_t old = 0;     // the offset it holds
+    std::int32_t offset = 0;  // the offset it gets
+};
+
 template <class Element> class BTREE;
 
 template <>
@@ -175,9 +183,18 @@ public:
     // tree (nothing set) or, as Replace would be, on a node that fails its
     // check (those before it are set).
     bool SetMarksInOrder(const std::vector<KLXMarkChange>& changes);
+    // Makes the changes (positions ascending, each inside the tree) in one
+    // walk, each node holding one fetched once, each element written as
+    // Replace writes it. Change k is made when its element holds its old
+    // offset and take(k) agrees; the first that is not so ends the walk.
+    // How many were made from the first on: none for a list out of order
+    // or out of the tree; as with Replace, those in a node that fails its
+    // check or its write-back are not known to have reached the file.
+    std::size_t MovePlacesInOrder(const std::vector<KLXPlaceChange>& changes,
+                                  const std::function<bool(std::size_t k)>& take);
 
 private:
-    // The walk of the two above: visit sees every element of the subtrees
+    // The walk of the three above: visit sees every element of the subtrees
     // wanted (given their first position and element count) admits, in
     // order, and says whether it changed the element's bytes.
     using ElementVisit = std::function<bool(std::uint8_t* element, std::int32_t position)>;

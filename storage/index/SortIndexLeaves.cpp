@@ -112,3 +112,33 @@ bool SortIndex::SetMarksInOrder(const std::vector<KLXMarkChange>& changes)
             return next < changes.size() && changes[next].position < std::int64_t(first) + count;
         });
 }
+
+std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& changes,
+                                         const std::function<bool(std::size_t k)>& take)
+{
+    for (std::size_t k = 0; k < changes.size(); ++k)
+        if (changes[k].position < 0 || changes[k].position >= count_ ||
+            (k > 0 && changes[k].position <= changes[k - 1].position))
+            return 0;
+    std::size_t done = 0;
+    bool ended = false;
+    VisitInOrder(
+        [&](std::uint8_t* element, std::int32_t position) {
+            if (ended || done == changes.size() || changes[done].position != position)
+                return false;
+            const KLXPlaceChange& change = changes[done];
+            if (GetI32(element + kFilePosAt) != change.old || !take(done)) {
+                ended = true;
+                return false;
+            }
+            KLXSortStruct moved = KLXSortStruct::Load(element);
+            moved.filePos = change.offset;
+            moved.Store(element);
+            ++done;
+            return true;
+        },
+        [&](std::int32_t first, std::int32_t count) {
+            return !ended && done < changes.size() && changes[done].position < std::int64_t(first) + count;
+        });
+    return done;
+}

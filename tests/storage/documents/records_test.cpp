@@ -164,7 +164,8 @@ TEST_F(Records, UpdatesOfABatchAreSeenByEveryRead)
         const std::int32_t old = OffsetAt(1);
         const std::int64_t length = m.DataFile()->Length();
         m.BeginUpdates();
-        for (std::int32_t p : {0, 1, 2}) {
+        // Updates in position order complete in one walk over the index, others one by one.
+        for (std::int32_t p : k % 2 ? std::vector<std::int32_t>{2, 0, 1} : std::vector<std::int32_t>{0, 1, 2}) {
             ASSERT_TRUE(m.ReadRecord(p, false));
             m.Values[FieldNumber].Text = std::string(k + 1, '7').c_str();
             ASSERT_TRUE(m.UpdateRecord(p));

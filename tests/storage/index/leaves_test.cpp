@@ -114,6 +114,61 @@ TEST_P(IndexLeaves, MarksAreSetAsReplaceSetsThem)
     }
 }
 
+// Elements pointed at new offsets by the walk leave the file as Replace
+// does; a change whose element holds another offset, or that take refuses,
+// ends the walk there.
+TEST_P(IndexLeaves, PlacesAreMovedAsReplaceMovesThem)
+{
+    const std::string copy = Path("b.kli");
+    const std::int32_t n = GetParam();
+    const struct {
+        int spread;
+        std::int32_t wrongAt;   // the change whose old offset is wrong; -1 none
+        std::int32_t refusedAt; // the change take refuses; -1 none
+    } cases[] = {{1, -1, -1}, {3, -1, -1}, {97, -1, -1}, {1, n / 2, -1}, {2, -1, n / 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("every " + std::to_string(c.spread) + ", wrong at " + std::to_string(c.wrongAt) +
+                     ", refused at " + std::to_string(c.refusedAt));
+        const Bytes original = ReadBytes(path_);
+        WriteBytes(copy, original);
+        std::vector<KLXPlaceChange> changes;
+        std::size_t made = 0;
+        {
+            SortIndex byReplace(copy.c_str(), 0);
+            KLXSortStruct e;
+            bool ended = false;
+            for (std::int32_t p = 0; p < byReplace.Count(); p += c.spread) {
+                ASSERT_TRUE(byReplace.Read(p, e));
+                const std::int32_t k = std::int32_t(changes.size());
+                changes.push_back({p, k == c.wrongAt ? e.filePos + 1 : e.filePos, 5000000 + p});
+                ended = ended || k == c.wrongAt || k == c.refusedAt;
+                if (ended)
+                    continue;
+                e.filePos = changes.back().offset;
+                ASSERT_TRUE(byReplace.Replace(p, e));
+                ++made;
+            }
+        }
+        const Bytes expected = ReadBytes(copy);
+        WriteBytes(copy, original);
+        SortIndex byWalk(copy.c_str(), 0);
+        std::vector<std::size_t> taken;
+        EXPECT_EQ(byWalk.MovePlacesInOrder(changes,
+                                           [&](std::size_t k) {
+                                               taken.push_back(k);
+                                               return std::int32_t(k) != c.refusedAt;
+                                           }),
+                  made);
+        // Each change asked for once, in order, up to the one refused.
+        EXPECT_EQ(taken.size(), c.refusedAt >= 0 ? std::size_t(c.refusedAt) + 1 : made);
+        EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end()));
+        std::string why;
+        EXPECT_TRUE(byWalk.CheckTree(why)) << why;
+        ASSERT_TRUE(byWalk.Close());
+        EXPECT_EQ(ReadBytes(copy), expected);
+    }
+}
+
 TEST_P(IndexLeaves, ChangesOutOfOrderOrOutsideChangeNothing)
 {
     const Bytes before = ReadBytes(path_);
@@ -122,6 +177,11 @@ TEST_P(IndexLeaves, ChangesOutOfOrderOrOutsideChangeNothing)
              {{0, 1}, {0, 0}}, {{1, 1}, {0, 1}}, {{-1, 1}}, {{0, 1}, {n, 1}}}) {
         SortIndex index(path_.c_str(), 0);
         EXPECT_FALSE(index.SetMarksInOrder(changes));
+        std::vector<KLXPlaceChange> moves;
+        KLXSortStruct e;
+        for (const KLXMarkChange& change : changes)
+            moves.push_back({change.position, index.Read(change.position, e) ? e.filePos : 0, 1});
+        EXPECT_EQ(index.MovePlacesInOrder(moves, [](std::size_t) { return true; }), 0u);
         EXPECT_FALSE(index.NeedsRebuild());
         ASSERT_TRUE(index.Close());
         EXPECT_EQ(ReadBytes(path_), before);
@@ -142,6 +202,9 @@ TEST(IndexLeavesEmpty, NothingToWalk)
         EXPECT_TRUE(walked.empty());
         EXPECT_TRUE(index.SetMarksInOrder({}));
         EXPECT_FALSE(index.SetMarksInOrder({{0, 1}}));
+        const auto take = [](std::size_t) { return true; };
+        EXPECT_EQ(index.MovePlacesInOrder({}, take), 0u);
+        EXPECT_EQ(index.MovePlacesInOrder({{0, 0, 1}}, take), 0u);
     }
     std::filesystem::remove(path);
 }
@@ -203,6 +266,19 @@ TEST_F(IndexLeavesDamaged, WalksFailAsReadAndReplaceDo)
         KLXSortStruct e;
         ASSERT_TRUE(index.Read(0, e));
         EXPECT_EQ(e.selected, 1);  // set before the damaged leaf was met
+        EXPECT_TRUE(index.CheckReturned());
+    }
+    {
+        SortIndex index(path_.c_str(), 0);
+        KLXSortStruct first;
+        ASSERT_TRUE(index.Read(0, first));
+        const std::int32_t last = index.Count() - 1;
+        EXPECT_EQ(index.MovePlacesInOrder({{0, first.filePos, 77}, {last, 0, 78}}, [](std::size_t) { return true; }),
+                  1u);
+        EXPECT_TRUE(index.NeedsRebuild());
+        KLXSortStruct e;
+        ASSERT_TRUE(index.Read(0, e));
+        EXPECT_EQ(e.filePos, 77);  // moved before the damaged leaf was met
         EXPECT_TRUE(index.CheckReturned());
     }
     {
