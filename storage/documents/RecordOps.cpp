@@ -290,19 +290,27 @@ bool TKLXFileDataManager::FindKeptValues(std::int32_t old, const KLXRecordHead& 
         return false;
     kept.head = &head;
     kept.fields = ~changed;
-    for (std::uint64_t rest = kept.fields; rest; rest &= rest - 1) {
-        const int i = std::countr_zero(rest);
+    const std::uint64_t unused = ~UsedFieldSet();
+    for (int i = 0; i < KLXFieldCount; ++i) {
         const std::int32_t at = head.Table[i];
         const std::int32_t available = head.ValueLength() - at;
-        const KLXFieldInfoStruct& layout = Head.Layouts[i];
-        if (layout.IsUsed())
-            kept.length[i] = RewrittenAsStored(bytes + at, available, layout);
-        else
-            kept.length[i] = available >= EmptyValueSize && std::memcmp(bytes + at, Empties, EmptyValueSize) == 0
-                                 ? EmptyValueSize
-                                 : 0;
-        if (kept.length[i] == 0)
+        if (changed >> i & 1)
+            continue;
+        if (!(unused >> i & 1)) {
+            kept.length[i] = RewrittenAsStored(bytes + at, available, Head.Layouts[i]);
+            if (kept.length[i] == 0)
+                return false;
+            continue;
+        }
+        // Empty values of fields not in use lie one after the other.
+        int run = 1;
+        while (i + run < KLXFieldCount && ((unused & ~changed) >> (i + run) & 1) &&
+               head.Table[i + run] == at + run * EmptyValueSize)
+            ++run;
+        if (available < run * EmptyValueSize || std::memcmp(bytes + at, Empties, std::size_t(run * EmptyValueSize)) != 0)
             return false;
+        std::fill_n(kept.length + i, run, EmptyValueSize);
+        i += run - 1;
     }
     return true;
 }
