@@ -307,7 +307,8 @@ bool TKLXFileDataManager::FindKeptValues(std::int32_t old, const KLXRecordHead& 
         while (i + run < KLXFieldCount && ((unused & ~changed) >> (i + run) & 1) &&
                head.Table[i + run] == at + run * EmptyValueSize)
             ++run;
-        if (available < run * EmptyValueSize || std::memcmp(bytes + at, Empties, std::size_t(run * EmptyValueSize)) != 0)
+        const std::int32_t length = run * EmptyValueSize;
+        if (available < length || std::memcmp(bytes + at, Empties, std::size_t(length)) != 0)
             return false;
         std::fill_n(kept.length + i, run, EmptyValueSize);
         i += run - 1;
