@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -276,6 +277,70 @@ TEST(IndexKeyOrderAll, TextsWithACommonStartCompareAsTheCollationDoes)
         }
 }
 
+// Texts that first differ, or end, on either side of every 8-byte step of
+// a key and at its 31st character, with the same letters, accents, case and
+// ignorable bytes after a long common start: the key order is the
+// collation's of their first 31 characters, pair by pair, and in a tree
+// whose nodes hold the keys as stored.
+class IndexKeyOrderLong : public IndexTree {
+protected:
+    static std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        const std::string start = "Schlossallee-Parkstra\xDF" "e-Badstr";  // 31 characters
+        for (std::size_t shared : {0, 1, 6, 7, 8, 9, 15, 16, 17, 23, 24, 25, 29, 30, 31})
+            for (const char* rest : {"", "a", "A", "\xE4", "-a", "\xDF", "ss", "0", "z9"})
+                texts.push_back(start.substr(0, shared) + rest);
+        texts.push_back(start + "x");  // a 32nd character is cut off
+        return texts;
+    }
+    static int Expected(const std::string& x, const std::string& y)
+    {
+        return CollateCompare(x.substr(0, 31), y.substr(0, 31));
+    }
+};
+
+TEST_F(IndexKeyOrderLong, PairsCompareAsTheCollationDoes)
+{
+    for (const std::string& x : Texts())
+        for (const std::string& y : Texts()) {
+            KLXSortStruct a, b;
+            a.SetKey(0, x);
+            b.SetKey(0, y);
+            const int order = Expected(x, y);
+            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
+            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
+        }
+}
+
+TEST_F(IndexKeyOrderLong, ATreeKeepsThemInTheCollationsOrder)
+{
+    std::vector<std::string> texts = Texts();
+    std::mt19937 random(5);
+    std::shuffle(texts.begin(), texts.end(), random);
+    SortIndex index(path_.c_str(), 2);
+    std::int32_t pos = -1;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(index.Insert(TextElement(texts[i], std::int32_t(i)), pos));
+    Check(index);
+    std::vector<std::string> read;
+    for (std::int32_t p = 0; p < index.Count(); ++p) {
+        KLXSortStruct e;
+        ASSERT_TRUE(index.Read(p, e));
+        read.push_back(texts[std::size_t(e.filePos)]);
+    }
+    std::vector<std::string> sorted = texts;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::string& x, const std::string& y) { return Expected(x, y) < 0; });
+    EXPECT_EQ(read, sorted);
+    for (const std::string& text : texts) {
+        KLXSortStruct found;
+        ASSERT_TRUE(index.Find(TextElement(text), found, pos)) << text;
+        EXPECT_EQ(Expected(found.key[0], text), 0) << text;
+        EXPECT_TRUE(pos == 0 || Expected(read[std::size_t(pos - 1)], text) < 0) << text;
+    }
+}
+
 struct FieldCase {
     const char* name;
     std::int16_t type;
@@ -539,6 +604,45 @@ TEST_F(IndexDamage, KeysWithoutTerminatorAreCutNotOverrun)
     ASSERT_TRUE(index.Read(0, e));
     EXPECT_EQ(std::string(e.key[0]), std::string(31, 'q'));
     EXPECT_FALSE(index.NeedsRebuild());
+}
+
+// The first key "k0000" run on to fill its 32 bytes: found, and kept in
+// order, by its first 31 characters, whatever follows them.
+TEST_F(IndexDamage, KeysWithoutTerminatorCompareByTheirFirst31Characters)
+{
+    const std::size_t key = kLeftLeaf + kElementsAt;
+    std::fill(file_.begin() + key + 5, file_.begin() + key + 32, 'q');
+    WriteBytes(path_, file_);
+    SortIndex index(path_.c_str(), 0);
+    KLXSortStruct found;
+    std::int32_t pos = -1;
+    ASSERT_TRUE(index.Find(TextElement("k0000" + std::string(26, 'q')), found, pos));
+    EXPECT_EQ(pos, 0);
+    EXPECT_FALSE(index.Find(TextElement("k0000" + std::string(25, 'q')), found, pos));
+    ASSERT_TRUE(index.Insert(TextElement("k0000" + std::string(26, 'q') + "z", 7), pos));
+    EXPECT_EQ(pos, 1);  // equal to it: after it
+    ASSERT_TRUE(index.Insert(TextElement("k0000" + std::string(25, 'q') + "r"), pos));
+    EXPECT_EQ(pos, 2);
+    ASSERT_TRUE(index.Insert(TextElement("k0000" + std::string(25, 'q') + "p"), pos));
+    EXPECT_EQ(pos, 0);
+    EXPECT_FALSE(index.NeedsRebuild());
+}
+
+TEST_F(IndexDamage, BytesAfterAKeysTerminatorCountForNothing)
+{
+    const std::size_t key = kLeftLeaf + kElementsAt;
+    std::fill(file_.begin() + key + 6, file_.begin() + key + 32, 'q');
+    WriteBytes(path_, file_);
+    SortIndex index(path_.c_str(), 0);
+    KLXSortStruct found;
+    std::int32_t pos = -1;
+    ASSERT_TRUE(index.Find(TextElement("k0000"), found, pos));
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(std::string(found.key[0]), "k0000");
+    ASSERT_TRUE(index.Insert(TextElement("k0000"), pos));
+    EXPECT_EQ(pos, 1);
+    ASSERT_TRUE(index.Insert(TextElement("k0000q"), pos));
+    EXPECT_EQ(pos, 2);
 }
 
 // A change that fails half-way (here: writes fail on a read-only index
