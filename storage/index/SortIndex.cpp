@@ -176,8 +176,11 @@ int CompareKey(const KeyProbe& probe, int k, const char* other)
         order = x < y ? -1 : x > y ? 1 : 0;
     } else {
         // Every byte collates on its own (no byte's weights depend on its
-        // neighbours), so a common start decides nothing on any level.
-        order = CollateCompare(KeyTail(e.key[k], same), KeyTail(other, same));
+        // neighbours), so a common start decides nothing on any level; most
+        // often the first bytes that differ decide alone.
+        order = CollateLeadOrder(std::uint8_t(e.key[k][same]), std::uint8_t(other[same]));
+        if (order == 0)
+            order = CollateCompare(KeyTail(e.key[k], same), KeyTail(other, same));
     }
     return e.ascending[k] ? order : -order;
 }
