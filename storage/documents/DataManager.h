@@ -271,6 +271,11 @@ private:
     bool FlushUpdates();
     // Writes out an open batch before a read or change that must see it.
     void SettleUpdates();
+    // A block for a batch (rules 4 and 5): of the record buffer's size,
+    // writing behind when it does; a batch's write starts at the end of the
+    // data file.
+    std::unique_ptr<TReadWriteCache> NewBatchBlock() const;
+    bool StartBatchWrite(TReadWriteCache& block);
     // The batch of appends (rule 5), in the same way.
     bool QueueAppend();
     bool FlushAppends();

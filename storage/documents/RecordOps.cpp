@@ -210,14 +210,31 @@ TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32
     return appended ? AppendResult::Appended : AppendResult::Failed;
 }
 
+// ---- batches of appends and of updates
+
+std::unique_ptr<TReadWriteCache> TKLXFileDataManager::NewBatchBlock() const
+{
+    auto block = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
+    block->SetWriteBehind(RecordBuffer.WriteBehind());
+    return block;
+}
+
+bool TKLXFileDataManager::StartBatchWrite(TReadWriteCache& block)
+{
+    data_->ClearError();
+    if (data_->SeekTo(0, TFile::End) < 0)
+        return false;
+    block.BeginWrite(data_.get());
+    return true;
+}
+
 // ---- the batch of appends
 
 void TKLXFileDataManager::BeginAppends()
 {
     if (appends_)
         return;
-    appends_ = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
-    appends_->SetWriteBehind(RecordBuffer.WriteBehind());
+    appends_ = NewBatchBlock();
     appendsFailed_ = false;
 }
 
@@ -243,12 +260,8 @@ bool TKLXFileDataManager::QueueAppend()
 {
     if (appends_->Pending() > appends_->Size() / 2 && !FlushAppends())
         return false;
-    if (appended_.empty()) {
-        data_->ClearError();
-        if (data_->SeekTo(0, TFile::End) < 0)
-            return false;
-        appends_->BeginWrite(data_.get());
-    }
+    if (appended_.empty() && !StartBatchWrite(*appends_))
+        return false;
     KLXSortStruct element = MakeElement();
     const std::int64_t offset = appends_->Offset();
     if (offset >= 0 && PutRecord(*appends_, *data_, offset) && !appends_->Failed() && !data_->Error()) {
@@ -352,8 +365,7 @@ void TKLXFileDataManager::BeginUpdates()
 {
     if (updates_)
         return;
-    updates_ = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
-    updates_->SetWriteBehind(RecordBuffer.WriteBehind());
+    updates_ = NewBatchBlock();
     updatesFailed_ = false;
 }
 
@@ -385,12 +397,8 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old)
 {
     if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
         return false;
-    if (pending_.empty()) {
-        data_->ClearError();
-        if (data_->SeekTo(0, TFile::End) < 0)
-            return false;
-        updates_->BeginWrite(data_.get());
-    }
+    if (pending_.empty() && !StartBatchWrite(*updates_))
+        return false;
     const std::int64_t offset = updates_->Offset();
     if (offset >= 0 && PutRecord(*updates_, *data_, offset) && !updates_->Failed() && !data_->Error()) {
         pending_.push_back({position, old, std::int32_t(offset)});
