@@ -259,22 +259,32 @@ TEST(IndexKeyOrderAll, FirstDifferingKeyDecides)
     EXPECT_TRUE(KeysEqual(a, b));
 }
 
+// The order of two keys: the collation's of their first 31 characters.
+int KeyOrder(const std::string& x, const std::string& y)
+{
+    return CollateCompare(x.substr(0, 31), y.substr(0, 31));
+}
+
+void ExpectPairsInKeyOrder(const std::vector<std::string>& texts)
+{
+    for (const std::string& x : texts)
+        for (const std::string& y : texts) {
+            KLXSortStruct a, b;
+            a.SetKey(0, x);
+            b.SetKey(0, y);
+            const int order = KeyOrder(x, y);
+            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
+            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
+        }
+}
+
 // Texts that share their start, with expansions, accents, case and
 // ignorable bytes after it: the key order is the collation's, pair by pair.
 TEST(IndexKeyOrderAll, TextsWithACommonStartCompareAsTheCollationDoes)
 {
-    const char* const texts[] = {"Stra\xDF" "e", "Strasse", "Stra-sse", "Stras-se", "Stra\xAD" "sse", "Strase",
-                                 "Stra", "Str\xE4sse", "StrAsse", "Stra'sse", "Name0001", "Name0010",
-                                 "Name001-0", "Name00", "M\xFC" "ller", "Mueller", "M\xFC" "ller-", "M\xFC"};
-    for (const char* x : texts)
-        for (const char* y : texts) {
-            KLXSortStruct a, b;
-            a.SetKey(0, x);
-            b.SetKey(0, y);
-            const int order = CollateCompare(x, y);
-            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
-            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
-        }
+    ExpectPairsInKeyOrder({"Stra\xDF" "e", "Strasse", "Stra-sse", "Stras-se", "Stra\xAD" "sse", "Strase", "Stra",
+                           "Str\xE4sse", "StrAsse", "Stra'sse", "Name0001", "Name0010", "Name001-0", "Name00",
+                           "M\xFC" "ller", "Mueller", "M\xFC" "ller-", "M\xFC"});
 }
 
 // Texts that first differ, or end, on either side of every 8-byte step of
@@ -294,23 +304,11 @@ protected:
         texts.push_back(start + "x");  // a 32nd character is cut off
         return texts;
     }
-    static int Expected(const std::string& x, const std::string& y)
-    {
-        return CollateCompare(x.substr(0, 31), y.substr(0, 31));
-    }
 };
 
 TEST_F(IndexKeyOrderLong, PairsCompareAsTheCollationDoes)
 {
-    for (const std::string& x : Texts())
-        for (const std::string& y : Texts()) {
-            KLXSortStruct a, b;
-            a.SetKey(0, x);
-            b.SetKey(0, y);
-            const int order = Expected(x, y);
-            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
-            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
-        }
+    ExpectPairsInKeyOrder(Texts());
 }
 
 TEST_F(IndexKeyOrderLong, ATreeKeepsThemInTheCollationsOrder)
@@ -331,13 +329,13 @@ TEST_F(IndexKeyOrderLong, ATreeKeepsThemInTheCollationsOrder)
     }
     std::vector<std::string> sorted = texts;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const std::string& x, const std::string& y) { return Expected(x, y) < 0; });
+                     [](const std::string& x, const std::string& y) { return KeyOrder(x, y) < 0; });
     EXPECT_EQ(read, sorted);
     for (const std::string& text : texts) {
         KLXSortStruct found;
         ASSERT_TRUE(index.Find(TextElement(text), found, pos)) << text;
-        EXPECT_EQ(Expected(found.key[0], text), 0) << text;
-        EXPECT_TRUE(pos == 0 || Expected(read[std::size_t(pos - 1)], text) < 0) << text;
+        EXPECT_EQ(KeyOrder(found.key[0], text), 0) << text;
+        EXPECT_TRUE(pos == 0 || KeyOrder(read[std::size_t(pos - 1)], text) < 0) << text;
     }
 }
 
@@ -606,43 +604,45 @@ TEST_F(IndexDamage, KeysWithoutTerminatorAreCutNotOverrun)
     EXPECT_FALSE(index.NeedsRebuild());
 }
 
-// The first key "k0000" run on to fill its 32 bytes: found, and kept in
-// order, by its first 31 characters, whatever follows them.
-TEST_F(IndexDamage, KeysWithoutTerminatorCompareByTheirFirst31Characters)
+// The first key "k0000" with bytes from some place to the end of its 32:
+// as its first 31 characters, up to a terminator, it is found, and an
+// insertion finds its place.
+TEST_F(IndexDamage, StoredKeysCountUpToTheirTerminatorOrTheir31stCharacter)
 {
-    const std::size_t key = kLeftLeaf + kElementsAt;
-    std::fill(file_.begin() + key + 5, file_.begin() + key + 32, 'q');
-    WriteBytes(path_, file_);
-    SortIndex index(path_.c_str(), 0);
-    KLXSortStruct found;
-    std::int32_t pos = -1;
-    ASSERT_TRUE(index.Find(TextElement("k0000" + std::string(26, 'q')), found, pos));
-    EXPECT_EQ(pos, 0);
-    EXPECT_FALSE(index.Find(TextElement("k0000" + std::string(25, 'q')), found, pos));
-    ASSERT_TRUE(index.Insert(TextElement("k0000" + std::string(26, 'q') + "z", 7), pos));
-    EXPECT_EQ(pos, 1);  // equal to it: after it
-    ASSERT_TRUE(index.Insert(TextElement("k0000" + std::string(25, 'q') + "r"), pos));
-    EXPECT_EQ(pos, 2);
-    ASSERT_TRUE(index.Insert(TextElement("k0000" + std::string(25, 'q') + "p"), pos));
-    EXPECT_EQ(pos, 0);
-    EXPECT_FALSE(index.NeedsRebuild());
-}
-
-TEST_F(IndexDamage, BytesAfterAKeysTerminatorCountForNothing)
-{
-    const std::size_t key = kLeftLeaf + kElementsAt;
-    std::fill(file_.begin() + key + 6, file_.begin() + key + 32, 'q');
-    WriteBytes(path_, file_);
-    SortIndex index(path_.c_str(), 0);
-    KLXSortStruct found;
-    std::int32_t pos = -1;
-    ASSERT_TRUE(index.Find(TextElement("k0000"), found, pos));
-    EXPECT_EQ(pos, 0);
-    EXPECT_EQ(std::string(found.key[0]), "k0000");
-    ASSERT_TRUE(index.Insert(TextElement("k0000"), pos));
-    EXPECT_EQ(pos, 1);
-    ASSERT_TRUE(index.Insert(TextElement("k0000q"), pos));
-    EXPECT_EQ(pos, 2);
+    const std::string q25(25, 'q');
+    const struct {
+        const char* what;
+        std::size_t from;   // the first byte of the key set to 'q'
+        std::string key;    // what it counts as
+        std::string other;  // not equal to it
+        std::string equal;  // equal to it, after it on insertion
+        std::string after, before;
+    } cases[] = {
+        {"run on to its 32nd byte", 5, "k0000q" + q25, "k0000" + q25, "k0000qq" + q25 + "z", "k0000" + q25 + "r",
+         "k0000" + q25 + "p"},
+        {"bytes after its terminator", 6, "k0000", "k0000q", "k0000", "k0000q", "k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = file_;
+        const std::size_t key = kLeftLeaf + kElementsAt;
+        std::fill(file.begin() + std::ptrdiff_t(key + c.from), file.begin() + std::ptrdiff_t(key + 32), 'q');
+        WriteBytes(path_, file);
+        SortIndex index(path_.c_str(), 0);
+        KLXSortStruct found;
+        std::int32_t pos = -1;
+        ASSERT_TRUE(index.Find(TextElement(c.key), found, pos));
+        EXPECT_EQ(pos, 0);
+        EXPECT_EQ(std::string(found.key[0]), c.key);
+        EXPECT_FALSE(index.Find(TextElement(c.other), found, pos));
+        ASSERT_TRUE(index.Insert(TextElement(c.equal), pos));
+        EXPECT_EQ(pos, 1);
+        ASSERT_TRUE(index.Insert(TextElement(c.after), pos));
+        EXPECT_EQ(pos, 2);
+        ASSERT_TRUE(index.Insert(TextElement(c.before), pos));
+        EXPECT_EQ(pos, 0);
+        EXPECT_FALSE(index.NeedsRebuild());
+    }
 }
 
 // A change that fails half-way (here: writes fail on a read-only index
