@@ -215,6 +215,13 @@ int CollateCompareNoCase(std::string_view a, std::string_view b)
     return CompareLevels(a, b, false);
 }
 
+int CollateLeadOrder(unsigned char x, unsigned char y)
+{
+    const Weights& a = Table()[x];
+    const Weights& b = Table()[y];
+    return a.count == 0 || b.count == 0 ? 0 : Sign(int(a.unit[0].primary) - int(b.unit[0].primary));
+}
+
 void FoldCase(char* text, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)

@@ -17,6 +17,12 @@
 int CollateCompare(std::string_view a, std::string_view b);
 // The same order without the case level: "abc" equals "ABC".
 int CollateCompareNoCase(std::string_view a, std::string_view b);
+// The order of two texts that are the same up to where one holds byte x
+// and the other byte y, when those two bytes alone decide it (both count
+// on the first level and their first letters, digits or symbols differ
+// there): negative or positive, as CollateCompare gives it. 0 when the
+// rest of the texts must be compared too.
+int CollateLeadOrder(unsigned char x, unsigned char y);
 
 // The program's own case folding: a-z become A-Z; every other byte, umlauts
 // and ß included, stays.

@@ -240,13 +240,14 @@ void BM_AppendIndexSave(benchmark::State& state)
         Document d(n);
         SetLayouts(d.m);
         const double ours = Milliseconds([&] {
+            d.m.BeginAppends();
             for (std::int64_t i = 0; i < n; ++i) {
                 SetValues(d.m, MakeRow(std::uint32_t(i)));
                 std::int32_t position;
                 if (d.m.AppendRecordEx(position, false) != TKLXFileDataManager::AppendResult::Appended)
                     std::abort();
             }
-            if (!d.m.Save())
+            if (!d.m.EndAppends() || !d.m.Save())
                 std::abort();
         });
         Database db(DatabasePath(n));
@@ -419,6 +420,8 @@ void BM_Reorganize(benchmark::State& state)
 const bool kContext = [] {
     benchmark::AddCustomContext("kartolix_beyond_settings",
                                 "mapped views of the data and index work copies (file cache, not counted); "
+                                "while appends are batched (an import), a block of the record buffer's size "
+                                "and 152 bytes per record held there; "
                                 "while reorganising, a second block of the record buffer's size and 4 bytes "
                                 "per 128 bytes of the old data file; while a calculation writes back, a "
                                 "block of the record buffer's size for its batch of updates and 12 bytes "

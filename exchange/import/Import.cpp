@@ -126,6 +126,7 @@ ImportResult ImportDbaseFile(TKLXFileDataManager& dm, const char* path, const Li
     ExchangeBusy busy;
     ClearValues(dm);
     std::string raw;
+    dm.BeginAppends();
     for (std::uint32_t r = 0; r < table.RecordCount(); ++r) {
         ShowImportProgress(r, table.RecordCount());
         if (table.IsDeleted(r))
@@ -143,6 +144,7 @@ ImportResult ImportDbaseFile(TKLXFileDataManager& dm, const char* path, const Li
         std::int32_t position = 0;
         dm.AppendRecord(position, true);
     }
+    dm.EndAppends();
     return ImportResult::Done;
 }
 
@@ -165,6 +167,7 @@ ImportResult ImportTextFile(TKLXFileDataManager& dm, const char* path, const Lin
     bool convert = ImportConvertAnsi && !file.utf8;
     ExchangeBusy busy;
     ClearValues(dm);
+    dm.BeginAppends();
     for (std::size_t l = 0; l < file.lines.size(); ++l) {
         ShowImportProgress(l, file.lines.size());
         const std::string& line = file.lines[l];
@@ -184,6 +187,7 @@ ImportResult ImportTextFile(TKLXFileDataManager& dm, const char* path, const Lin
         std::int32_t position = 0;
         dm.AppendRecord(position, false);
     }
+    dm.EndAppends();
     return ImportResult::Done;
 }
 
@@ -198,6 +202,7 @@ ImportResult ImportKlxRecords(TKLXFileDataManager& dm, TKLXFileDataManager& othe
         return ImportResult::Cancelled;
     ExchangeBusy busy;
     ClearValues(dm);
+    dm.BeginAppends();
     for (std::int32_t p = 0; p < other.RecordCount(); ++p) {
         ShowImportProgress(std::size_t(p), std::size_t(other.RecordCount()));
         if (!other.IsSelected(p) || !other.ReadRecord(p, false))
@@ -208,5 +213,6 @@ ImportResult ImportKlxRecords(TKLXFileDataManager& dm, TKLXFileDataManager& othe
         std::int32_t position = 0;
         dm.AppendRecord(position, false);
     }
+    dm.EndAppends();
     return ImportResult::Done;
 }

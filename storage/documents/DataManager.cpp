@@ -357,6 +357,7 @@ bool TKLXFileDataManager::WriteBack()
     // An index that could not be rebuilt is not saved: the next open
     // rebuilds it from the saved records.
     SettleUpdates();
+    SettleAppends();
     const bool saveIndex = RebuildDamagedIndex();
     std::int32_t end = 0;
     bool ok = Head.WriteHeaderAndLayouts(*data_, end);
@@ -462,6 +463,8 @@ void TKLXFileDataManager::Close()
     // What a batch still holds goes with the work copies.
     pending_.clear();
     updates_.reset();
+    appended_.clear();
+    appends_.reset();
     view_.Reset();
     data_.reset();
     index_.reset();
@@ -488,5 +491,5 @@ void TKLXFileDataManager::CollectUsedFields()
 
 std::int32_t TKLXFileDataManager::RecordCount() const
 {
-    return index_ ? index_->Count() : 0;
+    return index_ ? index_->Count() + std::int32_t(appended_.size()) : 0;
 }

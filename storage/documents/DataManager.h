@@ -36,7 +36,14 @@
 //     batch goes out before anything reads a record it holds (or reads by
 //     offset), before any other change, and when it ends; a failure takes
 //     back every update of it not complete, which keep their old versions.
-//  5. A new version may take a value from its old version's bytes as they
+//  5. Appends gathered in a batch (BeginAppends) go out with one write per
+//     half block; only then, in the order they were made, does the index
+//     learn of each record, as rule 1 asks. A duplicate is refused at once,
+//     against the index and the batch's own records. A batch goes out
+//     before anything reads a record or the index, before any other change,
+//     and when it ends; a failure cuts the file back at the first record the
+//     index did not take and takes back that append and every one after it.
+//  6. A new version may take a value from its old version's bytes as they
 //     are stored (UpdateRecordKeeping) only where writing what a whole read
 //     gives of that value repeats them: the file holds exactly the bytes a
 //     whole read and UpdateRecord would have given it.
@@ -140,14 +147,24 @@ public:
     // ---- records (the current values are Values)
 
     // Appends the current values (normalised first when asked) and inserts
-    // the record's element; position becomes its index position. A refused
-    // duplicate shows "Doppelter Datensatz!" in the status bar, leaves
-    // position unchanged and gives true, as callers expect; AppendRecordEx
-    // tells it apart.
+    // the record's element; position becomes its index position, or -1
+    // within a batch of appends, whose records get theirs only when it goes
+    // out. A refused duplicate shows "Doppelter Datensatz!" in the status
+    // bar, leaves position unchanged and gives true, as callers expect;
+    // AppendRecordEx tells it apart.
     bool AppendRecord(std::int32_t& position, bool normalise);
     AppendResult AppendRecordEx(std::int32_t& position, bool normalise);
+    // A run of appends (an import): from here on AppendRecordEx gathers the
+    // new records in a block of the record buffer's size (rule 5); after a
+    // failure of the batch it refuses every further append.
+    void BeginAppends();
+    // Writes out what the batch holds, lets the index learn of it and ends
+    // the batch; false when an append of it failed (that record and those
+    // after it were taken back).
+    bool EndAppends();
     // Whether AppendRecord would refuse the current values as a duplicate,
     // not counting the record at ignore (the one an edit replaces; -1 none).
+    // The records of a batch of appends count.
     bool WouldRefuseDuplicate(std::int32_t ignore = -1);
     bool DeleteRecord(std::int32_t position);
     // Writes the current values as the record's new version; the element
@@ -208,7 +225,10 @@ public:
     // could be carried over, the old files stay.
     bool Reorganize();
 
+    // The records of the document, those a batch of appends holds counted.
     std::int32_t RecordCount() const;
+    // The index as it stands: it does not know of what a batch of appends
+    // holds until that goes out (EndAppends or any read of a record).
     KLXSortIndex* Index() const { return index_.get(); }
     TFile* DataFile() const { return data_.get(); }
     KLXDocumentOwner* Owner() const { return owner_; }
@@ -279,6 +299,15 @@ private:
     bool FlushUpdates();
     // Writes out an open batch before a read or change that must see it.
     void SettleUpdates();
+    // A block for a batch (rules 4 and 5): of the record buffer's size,
+    // writing behind when it does; a batch's write starts at the end of the
+    // data file.
+    std::unique_ptr<TReadWriteCache> NewBatchBlock() const;
+    bool StartBatchWrite(TReadWriteCache& block);
+    // The batch of appends (rule 5), in the same way.
+    bool QueueAppend();
+    bool FlushAppends();
+    void SettleAppends();
     // The head of the record at offset through the view, and its value
     // area there; null when the view cannot give them.
     const std::uint8_t* MappedRecord(std::int64_t offset, KLXRecordHead& head);
@@ -346,6 +375,12 @@ private:
     std::unique_ptr<TReadWriteCache> updates_;
     std::vector<PendingUpdate> pending_;
     bool updatesFailed_ = false;
+    // The open batch of appends: its block (null when none is open), the
+    // elements of the records it holds, their file offsets set, in the
+    // order appended, and whether one of it failed.
+    std::unique_ptr<TReadWriteCache> appends_;
+    std::vector<KLXSortStruct> appended_;
+    bool appendsFailed_ = false;
     // The values a record is read into before they become the current ones.
     std::array<KLXFieldData, KLXFieldCount> scratch_;
 };

@@ -73,6 +73,7 @@ KLXSortStruct TKLXFileDataManager::MakeElement() const
 
 bool TKLXFileDataManager::ElementAt(std::int32_t position, KLXSortStruct& element)
 {
+    SettleAppends();
     return index_ && position >= 0 && index_->Read(position, element) && element.filePos != -1;
 }
 
@@ -80,6 +81,7 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
 {
     // A record of the batch is read as it went out; an offset may be one
     // of a version the batch replaces.
+    SettleAppends();
     if (byOffset || IsPending(positionOrOffset))
         SettleUpdates();
     if (byOffset) {
@@ -191,6 +193,10 @@ bool TKLXFileDataManager::WouldRefuseDuplicate(std::int32_t ignore)
     if (Head.Header.AllowDuplicates || !index_)
         return false;
     KLXSortStruct element = MakeElement();
+    // The records of a batch of appends have no position to ignore.
+    if (std::any_of(appended_.begin(), appended_.end(),
+                    [&element](const KLXSortStruct& held) { return KeysEqual(element, held); }))
+        return true;
     KLXSortStruct found;
     std::int32_t position = -1;
     if (!index_->Find(element, found, position))
@@ -205,7 +211,7 @@ bool TKLXFileDataManager::WouldRefuseDuplicate(std::int32_t ignore)
 
 TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32_t& position, bool normalise)
 {
-    if (!data_ || !index_)
+    if (!data_ || !index_ || (appends_ && appendsFailed_))
         return AppendResult::Failed;
     SettleUpdates();
     if (normalise) {
@@ -219,7 +225,96 @@ TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32
         return AppendResult::Duplicate;
     }
     position = -1;
-    return AppendTo(*data_, *index_, position) ? AppendResult::Appended : AppendResult::Failed;
+    const bool appended = appends_ ? QueueAppend() : AppendTo(*data_, *index_, position);
+    return appended ? AppendResult::Appended : AppendResult::Failed;
+}
+
+// ---- batches of appends and of updates
+
+std::unique_ptr<TReadWriteCache> TKLXFileDataManager::NewBatchBlock() const
+{
+    auto block = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
+    block->SetWriteBehind(RecordBuffer.WriteBehind());
+    return block;
+}
+
+bool TKLXFileDataManager::StartBatchWrite(TReadWriteCache& block)
+{
+    data_->ClearError();
+    if (data_->SeekTo(0, TFile::End) < 0)
+        return false;
+    block.BeginWrite(data_.get());
+    return true;
+}
+
+// ---- the batch of appends
+
+void TKLXFileDataManager::BeginAppends()
+{
+    if (appends_)
+        return;
+    appends_ = NewBatchBlock();
+    appendsFailed_ = false;
+}
+
+bool TKLXFileDataManager::EndAppends()
+{
+    SettleAppends();
+    const bool ok = !appendsFailed_;
+    appends_.reset();
+    appendsFailed_ = false;
+    return ok;
+}
+
+void TKLXFileDataManager::SettleAppends()
+{
+    if (!appended_.empty())
+        FlushAppends();
+}
+
+// The new record goes into the batch's block; a write is under way there
+// exactly while the batch holds appends. A record that cannot be put there
+// takes the whole batch back with it.
+bool TKLXFileDataManager::QueueAppend()
+{
+    if (appends_->Pending() > appends_->Size() / 2 && !FlushAppends())
+        return false;
+    if (appended_.empty() && !StartBatchWrite(*appends_))
+        return false;
+    KLXSortStruct element = MakeElement();
+    const std::int64_t offset = appends_->Offset();
+    if (offset >= 0 && PutRecord(*appends_, *data_, offset) && !appends_->Failed() && !data_->Error()) {
+        element.filePos = std::int32_t(offset);
+        appended_.push_back(element);
+        // A record that outgrew the block went to the file itself: nothing
+        // is gained by waiting.
+        return !appends_->PassThrough() || FlushAppends();
+    }
+    const std::int64_t first = appended_.empty() ? offset : appended_.front().filePos;
+    if (first >= 0)
+        CutFile(*data_, first);
+    appended_.clear();
+    appendsFailed_ = true;
+    return false;
+}
+
+// The block goes out; then the index learns of each record, in the order
+// appended. From the first it cannot take, the file is cut back: that
+// record and those after it are taken back.
+bool TKLXFileDataManager::FlushAppends()
+{
+    std::size_t done = 0;
+    std::int32_t position = -1;
+    if (appends_->EndWrite() && !data_->Error())
+        while (done < appended_.size() && index_->Insert(appended_[done], position))
+            ++done;
+    const bool all = done == appended_.size();
+    if (!all) {
+        CutFile(*data_, appended_[done].filePos);
+        appendsFailed_ = true;
+    }
+    appended_.clear();
+    return all;
 }
 
 bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
@@ -350,8 +445,7 @@ void TKLXFileDataManager::BeginUpdates()
 {
     if (updates_)
         return;
-    updates_ = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
-    updates_->SetWriteBehind(RecordBuffer.WriteBehind());
+    updates_ = NewBatchBlock();
     updatesFailed_ = false;
 }
 
@@ -383,12 +477,8 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, c
 {
     if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
         return false;
-    if (pending_.empty()) {
-        data_->ClearError();
-        if (data_->SeekTo(0, TFile::End) < 0)
-            return false;
-        updates_->BeginWrite(data_.get());
-    }
+    if (pending_.empty() && !StartBatchWrite(*updates_))
+        return false;
     const std::int64_t offset = updates_->Offset();
     if (offset >= 0 && PutRecord(*updates_, *data_, offset, kept) && !updates_->Failed() && !data_->Error()) {
         pending_.push_back({position, old, std::int32_t(offset)});
@@ -639,6 +729,7 @@ bool TKLXFileDataManager::GetFieldTextLengths(std::int32_t positionOrOffset, boo
 bool TKLXFileDataManager::SetSelected(std::int32_t position, std::uint16_t mark)
 {
     SettleUpdates();
+    SettleAppends();
     KLXSortStruct element;
     if (!index_ || position < 0 || !index_->Read(position, element) ||
         element.selected == std::uint8_t(mark))
@@ -649,6 +740,7 @@ bool TKLXFileDataManager::SetSelected(std::int32_t position, std::uint16_t mark)
 
 bool TKLXFileDataManager::IsSelected(std::int32_t position)
 {
+    SettleAppends();
     KLXSortStruct element;
     return index_ && position >= 0 && index_->Read(position, element) && element.selected != 0;
 }
@@ -668,6 +760,7 @@ bool TKLXFileDataManager::ClearFieldInAllRecords(int field)
     if (field < 0 || field >= KLXFieldCount || !data_)
         return false;
     SettleUpdates();
+    SettleAppends();
     Values[field].Clear();
     const KLXFieldInfoStruct& layout = Head.Layouts[field];
     const KLXFieldData empty;
@@ -895,6 +988,7 @@ bool TKLXFileDataManager::Reorganize()
     if (!data_ || !index_)
         return false;
     SettleUpdates();
+    SettleAppends();
     TDocumentWait wait;
     const std::int64_t end = data_->Length();
     string dataPath, indexPath;

@@ -6,6 +6,7 @@
 #include "support/Number.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 using SortIndex = BTREE<KLXSortStruct>;
@@ -90,60 +91,118 @@ const char* KeyOf(const std::uint8_t* element, int k)
     return reinterpret_cast<const char*>(element + k * KLXSortStruct::kKeySize);
 }
 
-// A key as stored: its first 31 characters, whether or not it ends inside
-// its 32 bytes (a node may be the file's bytes, not a checked copy).
-std::string_view StoredKey(const char* key)
+constexpr int kKeyChars = KLXSortStruct::kKeySize - 1;
+
+// Eight bytes of a key as a number whose lowest byte is the first.
+std::uint64_t KeyWord(const char* key, int w)
 {
-    const void* end = std::memchr(key, 0, KLXSortStruct::kKeySize - 1);
-    return {key, end ? std::size_t(static_cast<const char*>(end) - key) : std::size_t(KLXSortStruct::kKeySize - 1)};
+    std::uint64_t v;
+    std::memcpy(&v, key + 8 * w, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
 }
 
-// Key k of e against the text of another element: negative, 0, positive as
-// e sorts before, equal to, after it. e's flags decide. The same text is
-// the same number and collates equal, whatever the flags.
-int CompareKey(const KLXSortStruct& e, int k, const char* other)
+// Bit 7 of the lowest zero byte of v is set, and no bit below it.
+std::uint64_t ZeroBytes(std::uint64_t v)
 {
-    const std::string_view a = StoredKey(e.key[k]);
-    const std::string_view b = StoredKey(other);
-    if (a == b)
+    return (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
+}
+
+// How many characters the texts of two stored keys share before they
+// differ, or -1 when they are the same text: their first 31 characters
+// agree, or both end at the same place before. a is the caller's key,
+// ended inside its 32 bytes; b may be the file's bytes, with or without a
+// terminator.
+int SharedStart(const char* a, const char* b)
+{
+    for (int w = 0; w < KLXSortStruct::kKeySize / 8; ++w) {
+        const std::uint64_t x = KeyWord(a, w);
+        const std::uint64_t events = (x ^ KeyWord(b, w)) | ZeroBytes(x);
+        if (events == 0)
+            continue;
+        const int at = 8 * w + std::countr_zero(events) / 8;
+        return at >= kKeyChars || (a[at] == 0 && b[at] == 0) ? -1 : at;
+    }
+    return -1;
+}
+
+// The text of a stored key from character from on, up to its terminator or
+// its 31st character.
+std::string_view KeyTail(const char* key, int from)
+{
+    const char* start = key + from;
+    const void* end = std::memchr(start, 0, std::size_t(kKeyChars - from));
+    return {start, end ? std::size_t(static_cast<const char*>(end) - start) : std::size_t(kKeyChars - from)};
+}
+
+// The element searched for or inserted, the one whose flags decide, with
+// its numeric keys converted once for all the comparisons of a descent.
+class KeyProbe {
+public:
+    explicit KeyProbe(const KLXSortStruct& e) : e_(e) {}
+    const KLXSortStruct& Element() const { return e_; }
+    long double Number(int k) const
+    {
+        if (!parsed_[k]) {
+            number_[k] = ParseDecimal(e_.key[k]);
+            parsed_[k] = true;
+        }
+        return number_[k];
+    }
+
+private:
+    const KLXSortStruct& e_;
+    mutable long double number_[KLXSortStruct::kKeys] = {};
+    mutable bool parsed_[KLXSortStruct::kKeys] = {};
+};
+
+// Key k of the probe against the text of another element: negative, 0,
+// positive as it sorts before, equal to, after it. The same text is the
+// same number and collates equal, whatever the flags.
+int CompareKey(const KeyProbe& probe, int k, const char* other)
+{
+    const KLXSortStruct& e = probe.Element();
+    const int same = SharedStart(e.key[k], other);
+    if (same < 0)
         return 0;
     int order;
     if (e.numeric[k]) {
-        char text[KLXSortStruct::kKeySize] = {};
-        std::memcpy(text, b.data(), b.size());
-        long double x = ParseDecimal(e.key[k]);
-        long double y = ParseDecimal(text);
+        char text[KLXSortStruct::kKeySize];
+        std::memcpy(text, other, kKeyChars);
+        text[kKeyChars] = 0;
+        const long double x = probe.Number(k);
+        const long double y = ParseDecimal(text);
         order = x < y ? -1 : x > y ? 1 : 0;
     } else {
         // Every byte collates on its own (no byte's weights depend on its
-        // neighbours), so a common start decides nothing on any level.
-        const std::size_t n = std::min(a.size(), b.size());
-        std::size_t same = 0;
-        while (same < n && a[same] == b[same])
-            ++same;
-        order = CollateCompare(a.substr(same), b.substr(same));
+        // neighbours), so a common start decides nothing on any level; most
+        // often the first bytes that differ decide alone.
+        order = CollateLeadOrder(std::uint8_t(e.key[k][same]), std::uint8_t(other[same]));
+        if (order == 0)
+            order = CollateCompare(KeyTail(e.key[k], same), KeyTail(other, same));
     }
     return e.ascending[k] ? order : -order;
 }
 
-int CompareToKeys(const KLXSortStruct& e, const char* const (&keys)[KLXSortStruct::kKeys])
+int CompareToKeys(const KeyProbe& probe, const char* const (&keys)[KLXSortStruct::kKeys])
 {
     for (int k = 0; k < KLXSortStruct::kKeys; ++k)
-        if (int order = CompareKey(e, k, keys[k]))
+        if (int order = CompareKey(probe, k, keys[k]))
             return order;
     return 0;
 }
 
-int CompareToElement(const KLXSortStruct& e, const std::uint8_t* element)
+int CompareToElement(const KeyProbe& probe, const std::uint8_t* element)
 {
     const char* const keys[] = {KeyOf(element, 0), KeyOf(element, 1), KeyOf(element, 2), KeyOf(element, 3)};
-    return CompareToKeys(e, keys);
+    return CompareToKeys(probe, keys);
 }
 
 int Compare(const KLXSortStruct& a, const KLXSortStruct& b)
 {
     const char* const keys[] = {b.key[0], b.key[1], b.key[2], b.key[3]};
-    return CompareToKeys(a, keys);
+    return CompareToKeys(KeyProbe(a), keys);
 }
 
 // The caller's element with every key ended inside its 32 bytes.
@@ -395,7 +454,12 @@ bool SortIndex::StoreRootAndCount()
 
 // ---- searching
 
-int SortIndex::NodeSearch(const KLXSortStruct& e, const std::uint8_t* d, SearchMode mode) const
+namespace {
+
+// The place of e in one node: in find mode the first element that does not
+// sort before it, in insert mode the last element equal to it or else that
+// first one; c when every element sorts before it.
+int NodeSearch(const KeyProbe& e, const std::uint8_t* d, bool insert)
 {
     int c = ElementCount(d);
     int last = c - 1;
@@ -411,7 +475,7 @@ int SortIndex::NodeSearch(const KLXSortStruct& e, const std::uint8_t* d, SearchM
         return c;
     int i = 0;
     if (CompareToElement(e, Element(d, 0)) <= 0) {
-        if (mode == SearchMode::Find)
+        if (!insert)
             return 0;
     } else {
         // Element lo sorts before e, element hi does not.
@@ -425,23 +489,26 @@ int SortIndex::NodeSearch(const KLXSortStruct& e, const std::uint8_t* d, SearchM
         }
         i = hi;
     }
-    if (mode == SearchMode::Insert)
+    if (insert)
         while (i < last && CompareToElement(e, Element(d, i + 1)) == 0)
             ++i;
     return i;
 }
 
+} // namespace
+
 // From the root down. Find stops at the highest node holding an element with
 // equal keys, at the leftmost such element there; insert goes on to the leaf
 // place right of every element with equal keys. Found pushes that place.
-SortIndex::Outcome SortIndex::Search(const KLXSortStruct& e, SearchMode mode)
+SortIndex::Outcome SortIndex::Search(const KLXSortStruct& element, SearchMode mode)
 {
+    const KeyProbe e(element);
     BtNode* node = GetTreeNode(root_, count_, true);
     if (!node)
         return Outcome::Failed;
     for (;;) {
         const std::uint8_t* d = node->Data();
-        int i = NodeSearch(e, d, mode);
+        int i = NodeSearch(e, d, mode == SearchMode::Insert);
         if (i < ElementCount(d) && CompareToElement(e, Element(d, i)) == 0) {
             if (mode == SearchMode::Find)
                 return Push(node, i) ? Outcome::Found : Outcome::Failed;

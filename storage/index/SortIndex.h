@@ -225,7 +225,6 @@ private:
     bool Finish();
     bool StoreRootAndCount();
 
-    int NodeSearch(const KLXSortStruct& e, const std::uint8_t* node, SearchMode mode) const;
     Outcome Search(const KLXSortStruct& e, SearchMode mode);
     std::int32_t PathPosition() const;
     bool Locate(std::int32_t position);

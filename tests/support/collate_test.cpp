@@ -70,6 +70,35 @@ TEST(CollateCompare, IsATotalOrder)
         }
 }
 
+// Wherever the two bytes decide, after any common start and whatever
+// follows them, the whole comparison agrees.
+TEST(CollateCompare, LeadOrderAgreesWithTheWholeComparison)
+{
+    for (unsigned x = 0; x < 256; ++x)
+        for (unsigned y = 0; y < 256; ++y) {
+            const int lead = CollateLeadOrder((unsigned char)x, (unsigned char)y);
+            if (x == y) {
+                EXPECT_EQ(lead, 0);
+                continue;
+            }
+            for (const char* tails : {"\0\0", "ab", "\xDF\0", "-\0", "\0z", "A\xE4"}) {
+                const std::string a = std::string("Stra") + char(x) + (tails[0] ? std::string(1, tails[0]) : "");
+                const std::string b = std::string("Stra") + char(y) + (tails[1] ? std::string(1, tails[1]) : "");
+                if (lead != 0)
+                    ASSERT_EQ(Sign(CollateCompare(a, b)), lead) << x << " / " << y << " " << tails;
+            }
+        }
+    // Different letters, digits, symbols decide; case, accents, expansions
+    // that start with the same letter and ignorable bytes do not.
+    EXPECT_LT(CollateLeadOrder('a', 'b'), 0);
+    EXPECT_GT(CollateLeadOrder('b', 'A'), 0);
+    EXPECT_LT(CollateLeadOrder('!', '0'), 0);
+    EXPECT_LT(CollateLeadOrder(0xE4, 'Z'), 0);
+    EXPECT_LT(CollateLeadOrder(0xDF, 't'), 0);
+    for (const auto& [x, y] : {std::pair<int, int>{'a', 'A'}, {'a', 0xE4}, {0xDF, 's'}, {'-', 'a'}, {0, 'a'}})
+        EXPECT_EQ(CollateLeadOrder((unsigned char)x, (unsigned char)y), 0) << x << " / " << y;
+}
+
 TEST(FoldCase, OnlyAToZ)
 {
     struct Case {

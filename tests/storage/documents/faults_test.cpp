@@ -202,6 +202,68 @@ TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
     }
 }
 
+// A batch of appends whose write stops short: the records the index took
+// stay, the file is cut back after them, each append after is taken back,
+// and the failure is reported when the batch ends. A reorganisation, which
+// carries every live record the file holds, finds no other.
+TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
+{
+    // Records of 20,000 bytes: two of them fill half the record buffer, so
+    // the first two go out when the third is put in the batch.
+    const struct {
+        const char* what;
+        std::int64_t room;  // bytes the file may grow
+        int kept;           // appends that went through
+    } cases[] = {
+        {"no room", 300, 0},
+        {"room for two", 45000, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.Path(std::string("S") + c.what[0] + ".KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
+        const std::int64_t length = m.DataFile()->Length();
+        m.BeginAppends();
+        {
+            FileSizeLimit limit(length + c.room);
+            for (int i = 3; i < 6; ++i)
+                Append(m, "Satz" + std::to_string(1000 + i), 20000);
+            EXPECT_FALSE(m.EndAppends());
+        }
+        EXPECT_LT(m.DataFile()->Length(), length + c.room);
+        EXPECT_EQ(c.kept == 0, m.DataFile()->Length() == length);
+        EXPECT_EQ(NamesInOrder(m), Names(0, 3 + c.kept));
+        // A record cut off part-way would make the file unreadable from there.
+        ASSERT_TRUE(m.Reorganize());
+        EXPECT_EQ(NamesInOrder(m), Names(0, 3 + c.kept));
+    }
+}
+
+// Once a batch of appends failed, it refuses further appends until it
+// ends; a new batch takes them again.
+TEST_F(Faults, AFailedBatchRefusesAppendsUntilItEnds)
+{
+    TestOwner owner(scratch.Path("F.KLX").c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("F.KLX"), 3).c_str()));
+    const std::int64_t length = m.DataFile()->Length();
+    m.BeginAppends();
+    {
+        FileSizeLimit limit(length + 300);
+        EXPECT_FALSE(Append(m, "Satz1003", 65000));  // outgrew the block: written at once
+    }
+    EXPECT_FALSE(Append(m, "Satz1003"));
+    EXPECT_FALSE(m.EndAppends());
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+    m.BeginAppends();
+    EXPECT_TRUE(Append(m, "Satz1003"));
+    EXPECT_TRUE(m.EndAppends());
+    EXPECT_EQ(NamesInOrder(m), Names(0, 4));
+}
+
 TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
 {
     TestOwner owner(scratch.Path("R.KLX").c_str());

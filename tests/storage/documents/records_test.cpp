@@ -218,6 +218,133 @@ TEST_F(Records, ABatchGoesOutBeforeOtherChanges)
     EXPECT_EQ(m.RecordCount(), 4);
 }
 
+// Records appended in a batch have no position until they go out, and
+// every read of a record or the index sends them out first.
+TEST_F(Records, AppendsOfABatchAreSeenByEveryRead)
+{
+    // Whether the read finds the record of that name at the position.
+    const struct {
+        const char* what;
+        std::function<bool(TKLXFileDataManager&, std::int32_t position, const std::string& name)> read;
+    } cases[] = {
+        {"the record", [](auto& r, std::int32_t p, const std::string& name) {
+             return r.ReadRecord(p, false) && r.Values[FieldText].Text.str() == name;
+         }},
+        {"one field", [](auto& r, std::int32_t p, const std::string& name) {
+             KLXFieldData value;
+             return r.ReadField(p, FieldText, &value, false) && value.Text.str() == name;
+         }},
+        {"the text lengths", [](auto& r, std::int32_t p, const std::string& name) {
+             std::int32_t lengths[KLXFieldCount];
+             return r.GetFieldTextLengths(p, false, lengths) && lengths[FieldText] == std::int32_t(name.size());
+         }},
+        {"its mark", [](auto& r, std::int32_t p, const std::string&) {
+             return r.SetSelected(p, 1) && r.IsSelected(p) && r.SetSelected(p, 0);
+         }},
+        {"a deletion", [](auto& r, std::int32_t, const std::string&) {
+             return r.DeleteRecord(r.RecordCount() - 1);
+         }},
+    };
+    AppendNames({"Berta", "Cäsar"});
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const std::int32_t count = m.RecordCount();
+        const std::int64_t length = m.DataFile()->Length();
+        m.BeginAppends();
+        // Record k sorts after those of the rounds before and before the others.
+        const std::string name = "A" + std::to_string(k);
+        EXPECT_EQ(Append(name), -1);
+        EXPECT_EQ(Append("Zeno"), -1);
+        EXPECT_EQ(m.DataFile()->Length(), length);  // nothing written yet
+        EXPECT_EQ(m.RecordCount(), count + 2);
+        EXPECT_EQ(m.Index()->Count(), count);
+        EXPECT_TRUE(cases[k].read(m, std::int32_t(k), name));
+        EXPECT_GT(m.DataFile()->Length(), length);
+        EXPECT_TRUE(m.EndAppends());
+    }
+    EXPECT_EQ(NamesInOrder(m), (std::vector<std::string>{"A0", "A1", "A2", "A3", "A4", "Berta", "Cäsar", "Zeno",
+                                                          "Zeno", "Zeno", "Zeno"}));
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(m.RecordCount(), 11);
+}
+
+// A duplicate is refused at once, against the index and against what the
+// batch holds, and the batch goes out before any other change.
+TEST_F(Records, ABatchOfAppendsRefusesDuplicatesAtOnceAndGoesOutBeforeOtherChanges)
+{
+    AppendNames({"Berta", "Dora"});
+    m.Head.Header.AllowDuplicates = 0;
+    m.BeginAppends();
+    EXPECT_EQ(Append("Cäsar"), -1);
+    const std::int64_t length = m.DataFile()->Length();
+    for (const char* name : {"Berta", "Cäsar"}) {
+        SCOPED_TRACE(name);
+        host.statusTexts.clear();
+        SetValues(m, Person{name, "", "", "", "9", "", "", ""});
+        std::int32_t position = 42;
+        EXPECT_TRUE(m.WouldRefuseDuplicate());
+        EXPECT_EQ(m.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Duplicate);
+        EXPECT_EQ(position, 42);
+        ASSERT_FALSE(host.statusTexts.empty());
+        EXPECT_EQ(host.statusTexts.back().str(), "Doppelter Datensatz!");
+    }
+    EXPECT_EQ(m.RecordCount(), 3);
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    EXPECT_EQ(Append("Anton"), -1);
+    // An update goes out after the records the batch held.
+    m.BeginUpdates();
+    ASSERT_TRUE(m.ReadRecord(3, false));
+    EXPECT_EQ(m.Values[FieldText].Text.str(), "Dora");
+    m.Values[FieldNumber].Text = "5";
+    ASSERT_TRUE(m.UpdateRecord(3));
+    EXPECT_EQ(Append("Emil"), -1);
+    EXPECT_TRUE(m.EndUpdates());
+    ASSERT_TRUE(m.ReadRecord(3, false));
+    EXPECT_EQ(m.Values[FieldNumber].Text.str(), "5");
+    EXPECT_EQ(Append("Friedrich"), -1);
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_TRUE(m.EndAppends());
+    EXPECT_EQ(NamesInOrder(m),
+              (std::vector<std::string>{"Anton", "Berta", "Cäsar", "Dora", "Emil", "Friedrich"}));
+}
+
+// Whatever goes through a batch, and however it is cut into blocks, the
+// data and index files are those the same appends one by one give.
+TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
+{
+    const auto make = [this](const std::string& path, bool batched) {
+        TestOwner o(path.c_str());
+        TKLXFileDataManager r(&o);
+        EXPECT_TRUE(r.Open(nullptr));
+        SetUpAllTypes(r, "");
+        r.Head.Layouts[FieldList].Type = FieldText;
+        if (batched)
+            r.BeginAppends();
+        std::mt19937 random(11);
+        for (int i = 0; i < 600; ++i) {
+            // Equal keys, records of every size, one longer than the block.
+            const std::size_t size = i == 300 ? 70000 : random() % 4 == 0 ? random() % 3000 : 0;
+            SetValues(r, Person{"N" + std::to_string(random() % 400), "", std::string(size, 'x'), "1",
+                                std::to_string(i), "", "", ""});
+            std::int32_t position = 0;
+            EXPECT_EQ(r.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Appended);
+        }
+        EXPECT_TRUE(!batched || r.EndAppends());
+        EXPECT_EQ(r.RecordCount(), 600);
+        EXPECT_TRUE(r.Save());
+        // The header differs by its password key, chosen anew for each document.
+        const Bytes data = ReadBytes(path);
+        return std::vector<Bytes>{Bytes(data.begin() + std::min<std::size_t>(data.size(), KLXRecordStart), data.end()),
+                                  ReadBytes(Companion(path, ".KLI"))};
+    };
+    const std::vector<Bytes> plain = make(scratch.Path("Einzeln.KLX"), false);
+    const std::vector<Bytes> batched = make(scratch.Path("Stapel.KLX"), true);
+    ASSERT_GT(plain[0].size(), 600u * 300u);
+    ASSERT_GT(plain[1].size(), 10000u);
+    EXPECT_TRUE(plain[0] == batched[0]) << "record areas differ";
+    EXPECT_TRUE(plain[1] == batched[1]) << "index files differ";
+}
+
 TEST_F(Records, AFailedReadLeavesTheCurrentValues)
 {
     AppendNames({"Anton"});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -258,22 +259,84 @@ TEST(IndexKeyOrderAll, FirstDifferingKeyDecides)
     EXPECT_TRUE(KeysEqual(a, b));
 }
 
+// The order of two keys: the collation's of their first 31 characters.
+int KeyOrder(const std::string& x, const std::string& y)
+{
+    return CollateCompare(x.substr(0, 31), y.substr(0, 31));
+}
+
+void ExpectPairsInKeyOrder(const std::vector<std::string>& texts)
+{
+    for (const std::string& x : texts)
+        for (const std::string& y : texts) {
+            KLXSortStruct a, b;
+            a.SetKey(0, x);
+            b.SetKey(0, y);
+            const int order = KeyOrder(x, y);
+            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
+            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
+        }
+}
+
 // Texts that share their start, with expansions, accents, case and
 // ignorable bytes after it: the key order is the collation's, pair by pair.
 TEST(IndexKeyOrderAll, TextsWithACommonStartCompareAsTheCollationDoes)
 {
-    const char* const texts[] = {"Stra\xDF" "e", "Strasse", "Stra-sse", "Stras-se", "Stra\xAD" "sse", "Strase",
-                                 "Stra", "Str\xE4sse", "StrAsse", "Stra'sse", "Name0001", "Name0010",
-                                 "Name001-0", "Name00", "M\xFC" "ller", "Mueller", "M\xFC" "ller-", "M\xFC"};
-    for (const char* x : texts)
-        for (const char* y : texts) {
-            KLXSortStruct a, b;
-            a.SetKey(0, x);
-            b.SetKey(0, y);
-            const int order = CollateCompare(x, y);
-            EXPECT_EQ(SortsAfter(a, b), order > 0) << x << " / " << y;
-            EXPECT_EQ(KeysEqual(a, b), order == 0) << x << " / " << y;
-        }
+    ExpectPairsInKeyOrder({"Stra\xDF" "e", "Strasse", "Stra-sse", "Stras-se", "Stra\xAD" "sse", "Strase", "Stra",
+                           "Str\xE4sse", "StrAsse", "Stra'sse", "Name0001", "Name0010", "Name001-0", "Name00",
+                           "M\xFC" "ller", "Mueller", "M\xFC" "ller-", "M\xFC"});
+}
+
+// Texts that first differ, or end, on either side of every 8-byte step of
+// a key and at its 31st character, with the same letters, accents, case and
+// ignorable bytes after a long common start: the key order is the
+// collation's of their first 31 characters, pair by pair, and in a tree
+// whose nodes hold the keys as stored.
+class IndexKeyOrderLong : public IndexTree {
+protected:
+    static std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        const std::string start = "Schlossallee-Parkstra\xDF" "e-Badstr";  // 31 characters
+        for (std::size_t shared : {0, 1, 6, 7, 8, 9, 15, 16, 17, 23, 24, 25, 29, 30, 31})
+            for (const char* rest : {"", "a", "A", "\xE4", "-a", "\xDF", "ss", "0", "z9"})
+                texts.push_back(start.substr(0, shared) + rest);
+        texts.push_back(start + "x");  // a 32nd character is cut off
+        return texts;
+    }
+};
+
+TEST_F(IndexKeyOrderLong, PairsCompareAsTheCollationDoes)
+{
+    ExpectPairsInKeyOrder(Texts());
+}
+
+TEST_F(IndexKeyOrderLong, ATreeKeepsThemInTheCollationsOrder)
+{
+    std::vector<std::string> texts = Texts();
+    std::mt19937 random(5);
+    std::shuffle(texts.begin(), texts.end(), random);
+    SortIndex index(path_.c_str(), 2);
+    std::int32_t pos = -1;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(index.Insert(TextElement(texts[i], std::int32_t(i)), pos));
+    Check(index);
+    std::vector<std::string> read;
+    for (std::int32_t p = 0; p < index.Count(); ++p) {
+        KLXSortStruct e;
+        ASSERT_TRUE(index.Read(p, e));
+        read.push_back(texts[std::size_t(e.filePos)]);
+    }
+    std::vector<std::string> sorted = texts;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::string& x, const std::string& y) { return KeyOrder(x, y) < 0; });
+    EXPECT_EQ(read, sorted);
+    for (const std::string& text : texts) {
+        KLXSortStruct found;
+        ASSERT_TRUE(index.Find(TextElement(text), found, pos)) << text;
+        EXPECT_EQ(KeyOrder(found.key[0], text), 0) << text;
+        EXPECT_TRUE(pos == 0 || KeyOrder(read[std::size_t(pos - 1)], text) < 0) << text;
+    }
 }
 
 struct FieldCase {
@@ -539,6 +602,47 @@ TEST_F(IndexDamage, KeysWithoutTerminatorAreCutNotOverrun)
     ASSERT_TRUE(index.Read(0, e));
     EXPECT_EQ(std::string(e.key[0]), std::string(31, 'q'));
     EXPECT_FALSE(index.NeedsRebuild());
+}
+
+// The first key "k0000" with bytes from some place to the end of its 32:
+// as its first 31 characters, up to a terminator, it is found, and an
+// insertion finds its place.
+TEST_F(IndexDamage, StoredKeysCountUpToTheirTerminatorOrTheir31stCharacter)
+{
+    const std::string q25(25, 'q');
+    const struct {
+        const char* what;
+        std::size_t from;   // the first byte of the key set to 'q'
+        std::string key;    // what it counts as
+        std::string other;  // not equal to it
+        std::string equal;  // equal to it, after it on insertion
+        std::string after, before;
+    } cases[] = {
+        {"run on to its 32nd byte", 5, "k0000q" + q25, "k0000" + q25, "k0000qq" + q25 + "z", "k0000" + q25 + "r",
+         "k0000" + q25 + "p"},
+        {"bytes after its terminator", 6, "k0000", "k0000q", "k0000", "k0000q", "k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = file_;
+        const std::size_t key = kLeftLeaf + kElementsAt;
+        std::fill(file.begin() + std::ptrdiff_t(key + c.from), file.begin() + std::ptrdiff_t(key + 32), 'q');
+        WriteBytes(path_, file);
+        SortIndex index(path_.c_str(), 0);
+        KLXSortStruct found;
+        std::int32_t pos = -1;
+        ASSERT_TRUE(index.Find(TextElement(c.key), found, pos));
+        EXPECT_EQ(pos, 0);
+        EXPECT_EQ(std::string(found.key[0]), c.key);
+        EXPECT_FALSE(index.Find(TextElement(c.other), found, pos));
+        ASSERT_TRUE(index.Insert(TextElement(c.equal), pos));
+        EXPECT_EQ(pos, 1);
+        ASSERT_TRUE(index.Insert(TextElement(c.after), pos));
+        EXPECT_EQ(pos, 2);
+        ASSERT_TRUE(index.Insert(TextElement(c.before), pos));
+        EXPECT_EQ(pos, 0);
+        EXPECT_FALSE(index.NeedsRebuild());
+    }
 }
 
 // A change that fails half-way (here: writes fail on a read-only index
