@@ -84,7 +84,9 @@ public:
     // Set by a caller that reads the records only through the statement, in
     // cache-only mode, where nothing is written back: a load then reads no
     // value, and the current values hold those the statement asked for of
-    // the loaded record and others' of records before.
+    // the loaded record and others' of records before; a text as stored
+    // (KLXFieldData::TextAsStored) is taken straight from the record and
+    // leaves its current value as it was.
     bool ValuesOnDemand = false;
 
     // What the built-in functions keep between calls.

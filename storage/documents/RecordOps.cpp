@@ -503,6 +503,19 @@ bool TKLXFileDataManager::ReadRecordValues(const KLXRecordHead& head, std::uint6
     return true;
 }
 
+bool TKLXFileDataManager::StoredFieldText(const KLXRecordHead& head, int field, std::string_view& text) const
+{
+    if (field < 0 || field >= head.FieldCount || !KLXFieldData::TextAsStored(Head.Layouts[field]))
+        return false;
+    const std::int32_t at = head.Table[field];
+    const std::int32_t available = head.ValueLength() - at;
+    const std::uint8_t* bytes = view_.HeldAt(head.ValueStart + at, available);
+    if (!bytes || !StoredFormFits(bytes, available))
+        return false;
+    text = StoredText(bytes);
+    return true;
+}
+
 bool TKLXFileDataManager::ReadField(std::int32_t positionOrOffset, int field, KLXFieldData* value,
                                     bool byOffset)
 {
