@@ -179,10 +179,12 @@ public:
 private:
     // The walk of the two above: visit sees every element of the subtrees
     // wanted (given their first position and element count) admits, in
-    // order, and says whether it changed the element's bytes.
-    using ElementVisit = std::function<bool(std::uint8_t* element, std::int32_t position)>;
+    // order, count at a time from element first of node (a leaf's all at
+    // once), the first of them at position. It puts what it changes
+    // through PutBytes and says whether that went well.
+    using ElementsVisit = std::function<bool(BtNode* node, int first, int count, std::int32_t position)>;
     using RangeTest = std::function<bool(std::int32_t first, std::int32_t count)>;
-    bool VisitInOrder(const ElementVisit& visit, const RangeTest& wanted);
+    bool VisitInOrder(const ElementsVisit& visit, const RangeTest& wanted);
     struct PathEntry {
         BtNode* node;
         std::int16_t index;
