@@ -167,6 +167,10 @@ const char* QX_FIdxExpr::Evaluate(QX_Expression** value) const {
     return ReadField(host_, index_, value);
 }
 
+const char* QX_FIdxExpr::FieldText(const char** text) const {
+    return host_->GetFieldValue(text, index_);
+}
+
 std::ostream& QX_FIdxExpr::Print(std::ostream& out, uint16_t level) const {
     return Indent(out, level) << "@(" << index_ << ")" << std::endl;
 }
@@ -217,9 +221,17 @@ const char* QX_NotExpr::Evaluate(QX_Expression** value) const {
     return QX_Yield(TruthValue(!ValueIsTrue(operand.get())), value);
 }
 
-QX_UpcaseExpr::QX_UpcaseExpr(QX_Owned operand) : QX_UnaryExpr(QX_AsText(std::move(operand))) {}
+QX_UpcaseExpr::QX_UpcaseExpr(QX_Owned operand) : QX_UnaryExpr(QX_AsText(std::move(operand))) {
+    // A literal is folded once, not on every evaluation.
+    if (const QX_StrExpr* literal = AsStrValue(operand_)) {
+        std::string text(literal->Text(), literal->Length());
+        FoldCase(text.data(), text.size());
+        folded_ = std::make_unique<QX_StrExpr>(std::move(text));
+    }
+}
 
 const char* QX_UpcaseExpr::Evaluate(QX_Expression** value) const {
+    if (folded_) return folded_->Evaluate(value);
     QX_Owned operand;
     if (const char* error = QX_EvaluateOperand(*operand_, operand)) return error;
     QX_StrExpr* text = AsStrValue(operand.get());
@@ -364,7 +376,68 @@ const char* QX_AppExpr::Evaluate(QX_Expression** value) const {
 QX_SearchExpr::QX_SearchExpr(QX_Owned left, QX_Owned right)
     : QX_BinaryExpr(QX_AsText(std::move(left)), QX_AsText(std::move(right))) {}
 
+namespace {
+
+// Operands whose text is read without a value: a literal, a field slot
+// known when compiling, either under ^. Reading them has no effects, so a
+// field's text stays as the host keeps it while the other is read.
+bool ReadsInPlace(const QX_Expression& operand) {
+    const uint16_t kind = operand.GetKind();
+    if (kind == QX_ExprKind::Upcase) {
+        const auto& upcase = static_cast<const QX_UpcaseExpr&>(operand);
+        return upcase.Folded() || upcase.Operand().GetKind() == QX_ExprKind::FIdx;
+    }
+    return kind == QX_ExprKind::FIdx || AsStrValue(&operand);
+}
+
+// The text of an operand ReadsInPlace takes; a field's under ^ is folded
+// into scratch.
+const char* TextInPlace(const QX_Expression& operand, std::string& scratch, std::string_view& text) {
+    if (const QX_StrExpr* literal = AsStrValue(&operand)) {
+        text = TextOf(*literal);
+        return nullptr;
+    }
+    const QX_Expression* field = &operand;
+    bool fold = false;
+    if (operand.GetKind() == QX_ExprKind::Upcase) {
+        const auto& upcase = static_cast<const QX_UpcaseExpr&>(operand);
+        if (upcase.Folded()) {
+            text = TextOf(*upcase.Folded());
+            return nullptr;
+        }
+        field = &upcase.Operand();
+        fold = true;
+    }
+    const char* fetched = nullptr;
+    if (const char* error = static_cast<const QX_FIdxExpr*>(field)->FieldText(&fetched)) return error;
+    text = fetched ? fetched : "";
+    if (!fold) return nullptr;
+    scratch.assign(text);
+    FoldCase(scratch.data(), scratch.size());
+    text = scratch;
+    return nullptr;
+}
+
+// Both texts of a search, left first, when both read in place; false
+// when they do not, and they are to be evaluated.
+bool TextsInPlace(const QX_Expression& left, const QX_Expression& right, std::string_view& leftText,
+                  std::string_view& rightText, const char*& error) {
+    if (!ReadsInPlace(left) || !ReadsInPlace(right)) return false;
+    thread_local std::string scratch[2];
+    error = TextInPlace(left, scratch[0], leftText);
+    if (!error) error = TextInPlace(right, scratch[1], rightText);
+    return true;
+}
+
+}  // namespace
+
 const char* QX_SearchExpr::Evaluate(QX_Expression** value) const {
+    std::string_view leftText, rightText;
+    const char* error = nullptr;
+    if (TextsInPlace(*left_, *right_, leftText, rightText, error)) {
+        if (error) return error;
+        return QX_Yield(TruthValue(leftText.find(rightText) != std::string_view::npos), value);
+    }
     QX_Owned leftValue, rightValue;
     if (const char* error = EvaluateTexts(*left_, *right_, leftValue, rightValue)) return error;
     std::string_view text = TextOf(*AsStrValue(leftValue.get()));

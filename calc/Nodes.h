@@ -86,6 +86,9 @@ public:
     const char* Evaluate(QX_Expression** value) const override;
     std::ostream& Print(std::ostream& out, uint16_t level) const override;
     const char* Assign(const QX_Expression* value) const override;
+    // The field's text as the host keeps it, without a value: valid until
+    // the field is assigned or the record changes.
+    const char* FieldText(const char** text) const;
 
 private:
     QueryExpr* host_;
@@ -145,6 +148,13 @@ public:
     uint16_t GetKind() const override { return QX_ExprKind::Upcase; }
     const char* GetName() const override { return "upcase"; }
     const char* Evaluate(QX_Expression** value) const override;
+
+    const QX_Expression& Operand() const { return *operand_; }
+    // A literal operand's text folded when compiling, or null.
+    const QX_StrExpr* Folded() const { return folded_.get(); }
+
+private:
+    std::unique_ptr<QX_StrExpr> folded_;
 };
 
 // #: a text read as a number; a number passes through.

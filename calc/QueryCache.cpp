@@ -208,6 +208,18 @@ const char* QX_QueryCache::GetFieldText(const char** text, uint16_t index)
     if (index >= KLXFieldCount)
         return errBadFieldIndex;
     const std::uint64_t field = std::uint64_t(1) << index;
+    // A text as stored is copied straight from the record; the current
+    // values keep what they held.
+    std::string_view stored;
+    if ((unread_ & field) && manager_->StoredFieldText(heads_[loadedHead_], index, stored)) {
+        try {
+            fieldText_.str().assign(stored);
+        } catch (const std::bad_alloc&) {
+            return errNoMemory;
+        }
+        *text = fieldText_.c_str();
+        return nullptr;
+    }
     if (!ReadOnDemand(field))
         return errFieldAccess;
     if (const char* error = manager_->Values[index].GetText(fieldText_, manager_->Head.Layouts[index]))

@@ -84,8 +84,10 @@ public:
     // Set by a caller that reads the records only through the statement
     // and writes them back only through WriteBack: a load then reads no
     // value, and the current values hold those the statement asked for or
-    // assigned of the loaded record and others' of records before. A write-
-    // back takes every value not assigned as the record stores it.
+    // assigned of the loaded record and others' of records before; a text
+    // as stored (KLXFieldData::TextAsStored) is taken straight from the
+    // record and leaves its current value as it was. A write-back takes
+    // every value not assigned as the record stores it.
     bool ValuesOnDemand = false;
 
     // What the built-in functions keep between calls.

@@ -427,7 +427,10 @@ const bool kContext = [] {
                                 "block of the record buffer's size for its batch of updates and 12 bytes "
                                 "per update held there; while a search visits the records in file order, "
                                 "10 bytes per record (18 while it sorts them by offset) and, while it "
-                                "sets the marks, 8 bytes per mark that changes");
+                                "sets the marks, 8 bytes per mark that changes and one index node's "
+                                "bytes for the marks of a node going out in one write; per thread two "
+                                "buffers for field texts folded by ^ while a search compares them "
+                                "in place, as long as the longest such text");
     return true;
 }();
 

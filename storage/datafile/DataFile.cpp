@@ -216,9 +216,9 @@ bool DecodeRecordHead(const std::uint8_t* bytes, std::int64_t at, std::int64_t v
         head.Table[i] = GetI32(table + 4 * i);
     // Every record read is checked here: in a loop without branches, which
     // the compiler turns into vector compares.
-    int disordered = head.Table[0] < 0;
+    int disordered = GetI32(table) < 0;
     for (int i = 1; i <= head.FieldCount; ++i)
-        disordered |= head.Table[i] < head.Table[i - 1];
+        disordered |= GetI32(table + 4 * i) < GetI32(table + 4 * (i - 1));
     return !disordered && head.Table[head.FieldCount] <= valueBytes;
 }
 

@@ -214,10 +214,37 @@ bool KLXFieldData::Normalize(string& target, bool own, const KLXFieldInfoStruct&
     return NormalizeText(own ? Text : target, layout);
 }
 
+std::string_view StoredText(const std::uint8_t* bytes)
+{
+    const std::size_t at = 2 + std::size_t(bytes[0] | bytes[1] << 8);
+    const auto text = reinterpret_cast<const char*>(bytes + at + 2);
+    const std::size_t n = std::size_t(bytes[at] | bytes[at + 1] << 8);
+    const void* zero = std::memchr(text, 0, n);
+    return {text, zero ? std::size_t(static_cast<const char*>(zero) - text) : n};
+}
+
+bool KLXFieldData::TextAsStored(const KLXFieldInfoStruct& layout)
+{
+    switch (layout.Type) {
+    case FieldPicture:
+    case FieldTextDocument:
+    case FieldDate:
+    case FieldNumber:
+    case FieldLogical:
+        return false;
+    default:
+        return layout.IsUsed();
+    }
+}
+
 const char* KLXFieldData::GetText(string& out, const KLXFieldInfoStruct& layout) const
 {
     if (!layout.IsUsed())
         return QX_ErrDefs::errBadFieldIndex;
+    if (TextAsStored(layout)) {
+        out = Text;
+        return nullptr;
+    }
     switch (layout.Type) {
     case FieldPicture:
         out = Name;
@@ -239,9 +266,6 @@ const char* KLXFieldData::GetText(string& out, const KLXFieldInfoStruct& layout)
         break;
     case FieldLogical:
         out = string(std::strtol(Text.c_str(), nullptr, 10) != 0 ? "1" : "0");
-        break;
-    default:
-        out = Text;
         break;
     }
     return nullptr;

@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 // The longest name or text a stored value holds.
 constexpr std::size_t MaxStoredText = 65534;
@@ -80,9 +81,16 @@ public:
     // The value as text by the layout's type; an error text of the
     // calculation language, or null.
     const char* GetText(string& out, const KLXFieldInfoStruct& layout) const;
+    // Whether GetText gives the text as read, so that it can be taken
+    // straight from the stored form (StoredText).
+    static bool TextAsStored(const KLXFieldInfoStruct& layout);
     // Assigns a text as a calculation does; an error text, or null.
     const char* SetText(const string& text, const KLXFieldInfoStruct& layout);
 };
+
+// The text of the stored form at bytes (one StoredFormFits takes), up to
+// its first zero byte, as ReadValue reads it.
+std::string_view StoredText(const std::uint8_t* bytes);
 
 // Whether the name, text and picture flag of the stored form at bytes lie
 // within the first available bytes: then ReadValue reads them from there.

@@ -201,6 +201,12 @@ public:
     static_assert(KLXFieldCount <= 64, "a set of fields is one 64-bit word");
     static constexpr std::uint64_t AllFields = ~std::uint64_t(0);
     bool ReadRecordValues(const KLXRecordHead& head, std::uint64_t fields);
+    // The text of one field of that record as ReadRecordValues would read
+    // it, straight from the view and leaving the current values as they
+    // are: for a field in the record whose layout gives the text as stored
+    // (KLXFieldData::TextAsStored). False otherwise, or when the view does
+    // not hold the value whole; valid until the view changes.
+    bool StoredFieldText(const KLXRecordHead& head, int field, std::string_view& text) const;
     // Asks the processor to fetch the record at offset from memory, for a
     // caller that reads it ReadAheadDistance records later: the wait for it
     // then overlaps the work on those before it.

@@ -510,8 +510,19 @@ bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
 std::size_t TKLXFileDataManager::CompleteUpdates(const std::vector<PendingUpdate>& batch)
 {
     const auto descends = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position >= b.position; };
-    if (std::adjacent_find(batch.begin(), batch.end(), descends) == batch.end())
-        return index_->MovePlacesInOrder(batch, [&](std::size_t k) { return MarkDeleted(batch[k].old, 1); });
+    if (std::adjacent_find(batch.begin(), batch.end(), descends) == batch.end()) {
+        std::size_t marked = 0;
+        const std::size_t done = index_->MovePlacesInOrder(batch, [&](std::size_t k) {
+            if (!MarkDeleted(batch[k].old, 1))
+                return false;
+            marked = k + 1;
+            return true;
+        });
+        // Old versions whose elements could not be changed are live again.
+        for (std::size_t k = done; k < marked; ++k)
+            MarkDeleted(batch[k].old, 0);
+        return done;
+    }
     std::size_t done = 0;
     while (done < batch.size() && CompleteUpdate(batch[done]))
         ++done;
@@ -680,6 +691,19 @@ bool TKLXFileDataManager::ReadRecordValues(const KLXRecordHead& head, std::uint6
     if (!ReadValues(*data_, head, bytes, scratch_, fields))
         return false;
     TakeValues(head, fields);
+    return true;
+}
+
+bool TKLXFileDataManager::StoredFieldText(const KLXRecordHead& head, int field, std::string_view& text) const
+{
+    if (field < 0 || field >= head.FieldCount || !KLXFieldData::TextAsStored(Head.Layouts[field]))
+        return false;
+    const std::int32_t at = head.Table[field];
+    const std::int32_t available = head.ValueLength() - at;
+    const std::uint8_t* bytes = view_.HeldAt(head.ValueStart + at, available);
+    if (!bytes || !StoredFormFits(bytes, available))
+        return false;
+    text = StoredText(bytes);
     return true;
 }
 

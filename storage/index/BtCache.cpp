@@ -319,6 +319,17 @@ void BT_CACHE::MarkDirty(BtNode* b)
         b->changed_ = true;
 }
 
+bool BT_CACHE::PutBytes(BtNode* b, int at, const std::uint8_t* bytes, int count)
+{
+    if (!b || !IsHeld(b) || at < 0 || count < 0 || at > nodeSize_ - count)
+        return false;
+    if (b->mapped_)
+        return WriteBytes(NodeOffset(b->number_) + at, bytes, std::size_t(count));
+    std::memcpy(b->data_ + at, bytes, std::size_t(count));
+    b->changed_ = true;
+    return true;
+}
+
 bool BT_CACHE::FreeNode(BtNode* b)
 {
     if (!b)

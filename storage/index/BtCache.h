@@ -47,6 +47,12 @@
 //     and takes writes: only nodes the file holds, which were all written
 //     through the file when it grew, change there. New nodes go through the
 //     file, an appended node whole when it first leaves the cache.
+//  9. PutBytes writes a mapped node's bytes through the file, which the view
+//     shows at once, as the system's file cache backs both: a few bytes
+//     changed on many pages (the marks of a search) then cost no first
+//     write to each page of the view. A copy takes them in its buffer and
+//     is changed. A write that fails leaves the node's other bytes as they
+//     were.
 #pragma once
 
 #include "storage/utils/MappedView.h"
@@ -115,6 +121,8 @@ public:
     BtNode* AppendNode(std::int32_t& n);
     bool ReleaseNode(BtNode* node, bool changed);
     void MarkDirty(BtNode* node);
+    // Puts count bytes at offset at of a held node (rule 9).
+    bool PutBytes(BtNode* node, int at, const std::uint8_t* bytes, int count);
     bool FreeNode(BtNode* node);
     bool Flush();
     bool Trim(std::int32_t target);  // -1 evicts everything

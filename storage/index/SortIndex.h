@@ -185,21 +185,24 @@ public:
     bool SetMarksInOrder(const std::vector<KLXMarkChange>& changes);
     // Makes the changes (positions ascending, each inside the tree) in one
     // walk, each node holding one fetched once, each element written as
-    // Replace writes it. Change k is made when its element holds its old
-    // offset and take(k) agrees; the first that is not so ends the walk.
-    // How many were made from the first on: none for a list out of order
-    // or out of the tree; as with Replace, those in a node that fails its
-    // check or its write-back are not known to have reached the file.
+    // Replace writes it, a node's changed span through PutBytes. Change k is
+    // made when its element holds its old offset and take(k) agrees; the
+    // first that is not so ends the walk. How many were made from the first
+    // on: none for a list out of order or out of the tree; none of a node
+    // that fails its check or whose span cannot be written (take was asked
+    // for those of the span: the caller takes back what it did for them).
     std::size_t MovePlacesInOrder(const std::vector<KLXPlaceChange>& changes,
                                   const std::function<bool(std::size_t k)>& take);
 
 private:
     // The walk of the three above: visit sees every element of the subtrees
     // wanted (given their first position and element count) admits, in
-    // order, and says whether it changed the element's bytes.
-    using ElementVisit = std::function<bool(std::uint8_t* element, std::int32_t position)>;
+    // order, count at a time from element first of node (a leaf's all at
+    // once), the first of them at position. It puts what it changes
+    // through PutBytes and says whether that went well.
+    using ElementsVisit = std::function<bool(BtNode* node, int first, int count, std::int32_t position)>;
     using RangeTest = std::function<bool(std::int32_t first, std::int32_t count)>;
-    bool VisitInOrder(const ElementVisit& visit, const RangeTest& wanted);
+    bool VisitInOrder(const ElementsVisit& visit, const RangeTest& wanted);
     struct PathEntry {
         BtNode* node;
         std::int16_t index;

@@ -4,6 +4,9 @@
 
 #include "support/ByteOrder.h"
 
+#include <cstddef>
+#include <vector>
+
 using SortIndex = BTREE<KLXSortStruct>;
 
 namespace {
@@ -17,7 +20,7 @@ constexpr int kChildSize = 8;
 constexpr int kFilePosAt = 144;
 constexpr int kSelectedAt = 148;
 
-std::uint8_t* ElementIn(std::uint8_t* d, int i) { return d + kElementsAt + i * KLXSortStruct::kStoredSize; }
+constexpr int ElementAt(int i) { return kElementsAt + i * KLXSortStruct::kStoredSize; }
 
 SortIndex::ChildEntry ChildIn(const std::uint8_t* d, int j)
 {
@@ -30,7 +33,7 @@ SortIndex::ChildEntry ChildIn(const std::uint8_t* d, int j)
 // The path holds the nodes from the root down to the one being walked, each
 // with its step: 2j goes into child j next, 2j + 1 visits element j next.
 // A leaf's elements are visited at once.
-bool SortIndex::VisitInOrder(const ElementVisit& visit, const RangeTest& wanted)
+bool SortIndex::VisitInOrder(const ElementsVisit& visit, const RangeTest& wanted)
 {
     if (!IsOpen())
         return false;
@@ -46,12 +49,9 @@ bool SortIndex::VisitInOrder(const ElementVisit& visit, const RangeTest& wanted)
         std::uint8_t* d = top.node->Data();
         const int c = GetI16(d);
         if (ChildIn(d, 0).node == 0) {
-            bool changed = false;
-            for (int i = 0; i < c; ++i)
-                changed = visit(ElementIn(d, i), position + i) || changed;
+            if (!visit(top.node, 0, c, position))
+                return Fail();
             position += c;
-            if (changed)
-                MarkDirty(top.node);
             if (!ReleaseNode(Pop().node, false))
                 return Fail();
             continue;
@@ -64,8 +64,8 @@ bool SortIndex::VisitInOrder(const ElementVisit& visit, const RangeTest& wanted)
             continue;
         }
         if (step % 2 == 1) {
-            if (visit(ElementIn(d, step / 2), position))
-                MarkDirty(top.node);
+            if (!visit(top.node, step / 2, 1, position))
+                return Fail();
             ++position;
             continue;
         }
@@ -84,9 +84,12 @@ bool SortIndex::VisitInOrder(const ElementVisit& visit, const RangeTest& wanted)
 bool SortIndex::ReadPlaces(const PlaceVisit& visit)
 {
     return VisitInOrder(
-        [&visit](std::uint8_t* element, std::int32_t position) {
-            visit(position, GetI32(element + kFilePosAt), element[kSelectedAt]);
-            return false;
+        [&visit](BtNode* node, int first, int count, std::int32_t position) {
+            for (int i = 0; i < count; ++i) {
+                const std::uint8_t* element = node->Data() + ElementAt(first + i);
+                visit(position + i, GetI32(element + kFilePosAt), element[kSelectedAt]);
+            }
+            return true;
         },
         [](std::int32_t, std::int32_t) { return true; });
 }
@@ -98,15 +101,25 @@ bool SortIndex::SetMarksInOrder(const std::vector<KLXMarkChange>& changes)
             (k > 0 && changes[k].position <= changes[k - 1].position))
             return false;
     std::size_t next = 0;
+    // The node's bytes from the first mark that changes to the last, the
+    // new marks in them, go out as one piece.
+    std::vector<std::uint8_t> span;
     return VisitInOrder(
-        [&](std::uint8_t* element, std::int32_t position) {
-            if (next == changes.size() || changes[next].position != position)
-                return false;
-            const std::uint8_t mark = changes[next++].mark;
-            if (element[kSelectedAt] == mark)
-                return false;
-            element[kSelectedAt] = mark;
-            return true;
+        [&](BtNode* node, int first, int count, std::int32_t position) {
+            const std::uint8_t* d = node->Data();
+            int from = -1;
+            span.clear();
+            for (; next < changes.size() && changes[next].position < std::int64_t(position) + count; ++next) {
+                const int at = ElementAt(first + changes[next].position - position) + kSelectedAt;
+                if (d[at] == changes[next].mark)
+                    continue;
+                if (from < 0)
+                    from = at;
+                else
+                    span.insert(span.end(), d + from + std::ptrdiff_t(span.size()), d + at);
+                span.push_back(changes[next].mark);
+            }
+            return from < 0 || PutBytes(node, from, span.data(), int(span.size()));
         },
         [&](std::int32_t first, std::int32_t count) {
             return next < changes.size() && changes[next].position < std::int64_t(first) + count;
@@ -122,20 +135,36 @@ std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& chan
             return 0;
     std::size_t done = 0;
     bool ended = false;
+    // The node's bytes from the first element that changes to the last, the
+    // new elements in them, go out as one piece.
+    std::vector<std::uint8_t> span;
     VisitInOrder(
-        [&](std::uint8_t* element, std::int32_t position) {
-            if (ended || done == changes.size() || changes[done].position != position)
-                return false;
-            const KLXPlaceChange& change = changes[done];
-            if (GetI32(element + kFilePosAt) != change.old || !take(done)) {
-                ended = true;
-                return false;
+        [&](BtNode* node, int first, int count, std::int32_t position) {
+            const std::uint8_t* d = node->Data();
+            const std::size_t start = done;
+            int from = -1;
+            span.clear();
+            for (; done < changes.size() && changes[done].position < std::int64_t(position) + count; ++done) {
+                const KLXPlaceChange& change = changes[done];
+                const int at = ElementAt(first + change.position - position);
+                if (GetI32(d + at + kFilePosAt) != change.old || !take(done)) {
+                    ended = true;
+                    break;
+                }
+                if (from < 0)
+                    from = at;
+                else
+                    span.insert(span.end(), d + from + std::ptrdiff_t(span.size()), d + at);
+                KLXSortStruct moved = KLXSortStruct::Load(d + at);
+                moved.filePos = change.offset;
+                span.resize(span.size() + KLXSortStruct::kStoredSize);
+                moved.Store(span.data() + span.size() - KLXSortStruct::kStoredSize);
             }
-            KLXSortStruct moved = KLXSortStruct::Load(element);
-            moved.filePos = change.offset;
-            moved.Store(element);
-            ++done;
-            return true;
+            if (from < 0 || PutBytes(node, from, span.data(), int(span.size())))
+                return true;
+            done = start;
+            ended = true;
+            return false;
         },
         [&](std::int32_t first, std::int32_t count) {
             return !ended && done < changes.size() && changes[done].position < std::int64_t(first) + count;

@@ -416,6 +416,9 @@ TEST_F(Records, ValuesReadOnDemandAreThoseOfAWholeRead)
     std::vector<Bytes> pastEnd = values(64), unusedPastEnd = values(64);  // a text reaching past the record
     pastEnd[FieldList] = {0, 0, 0xff, 0xff, 'x', 0};
     unusedPastEnd[63] = {0, 0, 9, 0, 'x', 0};
+    std::vector<Bytes> cutText = values(64);  // a text cut at a zero byte, a list entry into the next value
+    cutText[FieldText] = StoredValue("name", std::string("An\0na", 5));
+    cutText[FieldList] = {0, 0, 4, 0, 'x', 0};
     std::vector<Bytes> longText = values(64);  // longer than the record buffer
     longText[FieldDate] = StoredValue("", std::string(65000, '1'));
     Bytes deleted = RecordImage(current, values(64));
@@ -429,6 +432,7 @@ TEST_F(Records, ValuesReadOnDemandAreThoseOfAWholeRead)
         {"current", RecordImage(current, values(64)), true, true},
         {"previous version", RecordImage(previous, values(32)), true, true},
         {"text into the next value", RecordImage(current, intoNext), true, true},
+        {"texts cut and into the next value", RecordImage(current, cutText), true, true},
         {"text past the end", RecordImage(current, pastEnd), false, false},
         {"text past the end, field not in use", RecordImage(current, unusedPastEnd), true, true},
         {"longer than the buffer", RecordImage(current, longText), true, false},
@@ -453,12 +457,24 @@ TEST_F(Records, ValuesReadOnDemandAreThoseOfAWholeRead)
         const std::vector<std::string> untouched = texts();
         EXPECT_EQ(m.ReadRecord(offset, true), c.whole) << c.what;
         const std::vector<std::string> whole = texts();
+        std::vector<std::string> wholeTexts;
+        for (const KLXFieldData& v : m.Values)
+            wholeTexts.push_back(v.Text.str());
         before();
         KLXRecordHead head;
         ASSERT_EQ(m.LocateRecord(offset, true, m.UsedFieldSet(), head), c.onDemand) << c.what;
         EXPECT_EQ(texts(), untouched) << c.what;
         if (!c.onDemand)
             continue;
+        // A text as stored, taken straight from the record, is the whole read's.
+        for (int f = 0; f < KLXFieldCount; ++f) {
+            std::string_view text;
+            const bool stored = m.StoredFieldText(head, f, text);
+            EXPECT_EQ(stored, f < head.FieldCount && KLXFieldData::TextAsStored(m.Head.Layouts[f])) << c.what << f;
+            if (stored)
+                EXPECT_EQ(std::string(text), wholeTexts[std::size_t(f)]) << c.what << f;
+        }
+        EXPECT_EQ(texts(), untouched) << c.what;
         ASSERT_TRUE(m.ReadRecordValues(head, std::uint64_t(1) << FieldNumber)) << c.what;
         std::vector<std::string> one = untouched;
         one[FieldNumber] = whole[FieldNumber];

@@ -3,6 +3,7 @@
 #include "storage/index/SortIndex.h"
 
 #include "files.h"
+#include "tests/install/FullDisk.h"  // POSIX only
 
 #include <algorithm>
 #include <cstdio>
@@ -43,9 +44,8 @@ bool PlacesByWalk(SortIndex& index, std::vector<Place>& places)
 
 // A tree of n elements inserted in a shuffled order (so that its nodes are
 // not in key order in the file), about a third of them marked.
-void Build(const std::string& path, int n, std::mt19937& random)
+void Fill(SortIndex& index, int n, std::mt19937& random)
 {
-    SortIndex index(path.c_str(), 2);
     std::vector<int> order(std::size_t(n), 0);
     for (int i = 0; i < n; ++i)
         order[std::size_t(i)] = i;
@@ -60,6 +60,12 @@ void Build(const std::string& path, int n, std::mt19937& random)
         e.selected = random() % 3 == 0;
         ASSERT_TRUE(index.Insert(e, pos));
     }
+}
+
+void Build(const std::string& path, int n, std::mt19937& random)
+{
+    SortIndex index(path.c_str(), 2);
+    Fill(index, n, random);
 }
 
 class IndexLeaves : public IndexFileTest, public ::testing::WithParamInterface<int> {
@@ -168,6 +174,116 @@ TEST_P(IndexLeaves, PlacesAreMovedAsReplaceMovesThem)
         EXPECT_EQ(ReadBytes(copy), expected);
     }
 }
+
+// Nodes not yet in the file, which the cache holds as copies, take the
+// marks as the file's own nodes do.
+TEST_P(IndexLeaves, MarksOfNodesHeldAsCopies)
+{
+    std::mt19937 random{7};
+    std::vector<KLXMarkChange> changes;
+    {
+        SortIndex byReplace(Path("r.kli").c_str(), 2);
+        ASSERT_TRUE(byReplace.SetBudget(1 << 24));
+        Fill(byReplace, GetParam(), random);
+        KLXSortStruct e;
+        for (std::int32_t p = 0; p < byReplace.Count(); p += 3) {
+            ASSERT_TRUE(byReplace.Read(p, e));
+            e.selected = !e.selected;
+            changes.push_back({p, e.selected});
+            ASSERT_TRUE(byReplace.Replace(p, e));
+        }
+    }
+    random.seed(7);
+    {
+        SortIndex byWalk(Path("w.kli").c_str(), 2);
+        ASSERT_TRUE(byWalk.SetBudget(1 << 24));
+        Fill(byWalk, GetParam(), random);
+        ASSERT_TRUE(byWalk.SetMarksInOrder(changes));
+    }
+    EXPECT_EQ(ReadBytes(Path("w.kli")), ReadBytes(Path("r.kli")));
+}
+
+#ifndef _WIN32
+// Marks go through the file: where the disk fills half-way through, every
+// byte is either what it was or what Replace gives it, and the walk done
+// again afterwards leaves the file as Replace does.
+TEST_P(IndexLeaves, MarksWrittenPartWayLoseNothing)
+{
+    const Bytes before = ReadBytes(path_);
+    const std::string copy = Path("b.kli");
+    WriteBytes(copy, before);
+    std::vector<KLXMarkChange> changes;
+    {
+        SortIndex byReplace(path_.c_str(), 0);
+        KLXSortStruct e;
+        for (std::int32_t p = 0; p < byReplace.Count(); ++p) {
+            ASSERT_TRUE(byReplace.Read(p, e));
+            e.selected = !e.selected;
+            changes.push_back({p, e.selected});
+            ASSERT_TRUE(byReplace.Replace(p, e));
+        }
+    }
+    const Bytes replaced = ReadBytes(path_);
+    // The disk fills between the first and the last byte that changes.
+    const auto first = std::mismatch(before.begin(), before.end(), replaced.begin()).first - before.begin();
+    const auto last = before.rend() - std::mismatch(before.rbegin(), before.rend(), replaced.rbegin()).first;
+    {
+        SortIndex byWalk(copy.c_str(), 0);
+        bool walked = true;
+        {
+            FullDisk disk(rlim_t(first + last) / 2);
+            walked = byWalk.SetMarksInOrder(changes);
+        }
+        EXPECT_FALSE(walked);
+        ASSERT_TRUE(byWalk.Close());
+    }
+    const Bytes partWay = ReadBytes(copy);
+    ASSERT_EQ(partWay.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_TRUE(partWay[i] == before[i] || partWay[i] == replaced[i]) << i;
+    SortIndex again(copy.c_str(), 0);
+    ASSERT_TRUE(again.SetMarksInOrder(changes));
+    std::string why;
+    EXPECT_TRUE(again.CheckTree(why)) << why;
+    ASSERT_TRUE(again.Close());
+    EXPECT_EQ(ReadBytes(copy), replaced);
+}
+
+// Elements moved through the file where the disk fills half-way through:
+// those counted as made are moved, every other one is as it was, and each
+// one asked for past them is for the caller to take back.
+TEST_P(IndexLeaves, PlacesMovedPartWayLoseNothing)
+{
+    const Bytes before = ReadBytes(path_);
+    std::vector<KLXPlaceChange> changes;
+    {
+        SortIndex index(path_.c_str(), 0);
+        KLXSortStruct e;
+        for (std::int32_t p = 0; p < index.Count(); ++p) {
+            ASSERT_TRUE(index.Read(p, e));
+            changes.push_back({p, e.filePos, 7000000 + p});
+        }
+    }
+    std::size_t made = 0, asked = 0;
+    {
+        SortIndex byWalk(path_.c_str(), 0);
+        {
+            FullDisk disk(rlim_t(before.size()) / 2);
+            made = byWalk.MovePlacesInOrder(changes, [&](std::size_t) { return ++asked > 0; });
+        }
+        EXPECT_LE(made, asked);
+        ASSERT_TRUE(byWalk.Close());
+    }
+    if (before.size() > 2 * SortIndex::kNodeSize)
+        EXPECT_LT(made, changes.size());
+    SortIndex index(path_.c_str(), 0);
+    KLXSortStruct e;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        ASSERT_TRUE(index.Read(changes[k].position, e));
+        EXPECT_EQ(e.filePos, k < made ? changes[k].offset : changes[k].old) << k;
+    }
+}
+#endif
 
 TEST_P(IndexLeaves, ChangesOutOfOrderOrOutsideChangeNothing)
 {
