@@ -510,6 +510,7 @@ TEST_F(CalcDocumentTest, ValuesReadOnDemandWriteBackWhatAWholeReadWrites)
         "Geboren := \"2.2.2002\"; Aktiv := 0;",
         "wenn #AktSatzNr = 2 dann { Aktiv := 1; GeheZu(5); Betrag := 3; }",
         "wenn #AktSatzNr = 3 dann { GeheZu(40); Betrag := 4; }",
+        "wenn #AktSatzNr = 3 dann { Aktiv := 0; GeheZu(40); Betrag := 4; }",
     };
     const std::string document = scratch.Path("Gleich.KLX");
     for (const char* statement : statements) {
