@@ -462,6 +462,7 @@ void TKLXFileDataManager::Close()
 {
     // What a batch still holds goes with the work copies.
     pending_.clear();
+    marks_.clear();
     updates_.reset();
     appended_.clear();
     appends_.reset();

@@ -30,12 +30,19 @@
 //     and takes them over only when every record went across. Until then
 //     nothing reads them, so the new index may learn of a record whose
 //     block of records has not gone out yet: a failure discards both.
-//  4. Updates gathered in a batch (BeginUpdates) go out with one write;
-//     only then, in the order they were made, is each old version marked
-//     deleted and its element pointed at the new one, as rule 1 asks. A
-//     batch goes out before anything reads a record it holds (or reads by
-//     offset), before any other change, and when it ends; a failure takes
-//     back every update of it not complete, which keep their old versions.
+//  4. Updates gathered in a batch (BeginUpdates) go out with one write
+//     per half block; only then, in the order they were made, is each
+//     element pointed at its new version, once its old version's offset
+//     is found to start a record, as rule 1 asks. The old versions'
+//     deleted marks wait and are set in file order when the batch settles:
+//     before anything reads by offset, before any other change, and when
+//     it ends; what the batch holds goes out before anything reads a
+//     record of it. A failure takes back every update of it not complete,
+//     which keep their old versions. A waiting mark can fail only where the
+//     view cannot take it and the write through the file fails: nothing is
+//     lost, the element points at the whole new version, but the batch
+//     reports the failure and the old version stays live on disk, where a
+//     reorganisation carries it as a record of its own.
 //  5. Appends gathered in a batch (BeginAppends) go out with one write per
 //     half block; only then, in the order they were made, does the index
 //     learn of each record, as rule 1 asks. A duplicate is refused at once,
@@ -174,8 +181,9 @@ public:
     // UpdateRecord gathers the new versions in a block of the record
     // buffer's size (rule 4) and reports a failure of the batch so far.
     void BeginUpdates();
-    // Writes out what the batch holds and ends it; false when an update of
-    // the batch failed (its record kept the old version).
+    // Writes out what the batch holds, sets the deleted marks that wait and
+    // ends it; false when an update of the batch failed (its record kept the
+    // old version) or a mark could not be set (rule 4).
     bool EndUpdates();
     // How UpdateRecordKeeping ended.
     enum class KeepResult { Written, Failed, NotKept };
@@ -288,6 +296,8 @@ private:
     bool PutRecord(TReadWriteCache& buffer, TFile& file, std::int64_t offset, const KeptValues* kept = nullptr);
     bool WriteRecordAtEnd(TFile& file, std::int64_t& offset, const KeptValues* kept = nullptr);
     bool AppendTo(TFile& file, KLXSortIndex& index, std::int32_t& position);
+    bool StartsRecord(std::int64_t offset);
+    bool PutDeletedFlag(std::int64_t offset, std::uint16_t deleted);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
     // The batch of updates (rule 4).
     // Its position, the file offsets of the version it replaces (old) and
@@ -303,8 +313,10 @@ private:
     // Completes the updates of a batch that went out, in order; how many.
     std::size_t CompleteUpdates(const std::vector<PendingUpdate>& batch);
     bool FlushUpdates();
-    // Writes out an open batch before a read or change that must see it.
+    // Writes out an open batch, and sets the deleted marks that wait,
+    // before a read or change that must see them.
     void SettleUpdates();
+    void SetWaitingMarks();
     // A block for a batch (rules 4 and 5): of the record buffer's size,
     // writing behind when it does; a batch's write starts at the end of the
     // data file.
@@ -380,6 +392,8 @@ private:
     // updates it holds in the order made, and whether one of it failed.
     std::unique_ptr<TReadWriteCache> updates_;
     std::vector<PendingUpdate> pending_;
+    // The old versions of its completed updates whose deleted marks wait.
+    std::vector<std::int32_t> marks_;
     bool updatesFailed_ = false;
     // The open batch of appends: its block (null when none is open), the
     // elements of the records it holds, their file offsets set, in the

@@ -82,8 +82,10 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
     // A record of the batch is read as it went out; an offset may be one
     // of a version the batch replaces.
     SettleAppends();
-    if (byOffset || IsPending(positionOrOffset))
+    if (byOffset)
         SettleUpdates();
+    else if (IsPending(positionOrOffset))
+        FlushUpdates();
     if (byOffset) {
         offset = positionOrOffset;
         return positionOrOffset >= 0;
@@ -322,25 +324,33 @@ bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
     return AppendRecordEx(position, normalise) != AppendResult::Failed;
 }
 
-// The flag is put in place through the view where it can: the record it
-// belongs to went through the file whole before.
-bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted)
+// Only a record's own flag is ever written: the offset must start one.
+bool TKLXFileDataManager::StartsRecord(std::int64_t offset)
 {
-    // Only a record's own flag is ever written: the offset must start one.
-    if (std::uint8_t* mapped = view_.WritableAt(paths_[DataWorkPath], offset, KLXTagSize + 2)) {
-        if (!IsCurrentTag(mapped) && !IsPreviousTag(mapped))
-            return false;
-        PutU16(mapped + KLXTagSize, deleted);
-        return true;
-    }
     std::uint8_t read[KLXTagSize];
     const std::uint8_t* marker = view_.At(paths_[DataWorkPath], offset, KLXTagSize);
     data_->ClearError();
     if (!marker && (!data_->Seek(offset) || data_->Read(read, KLXTagSize) != KLXTagSize))
         return false;
     marker = marker ? marker : read;
-    return (IsCurrentTag(marker) || IsPreviousTag(marker)) && data_->Seek(offset + KLXTagSize) &&
-           WriteU16(deleted, *data_) && !data_->Error();
+    return IsCurrentTag(marker) || IsPreviousTag(marker);
+}
+
+// The flag is put in place through the view where it can: the record it
+// belongs to went through the file whole before.
+bool TKLXFileDataManager::PutDeletedFlag(std::int64_t offset, std::uint16_t deleted)
+{
+    if (std::uint8_t* mapped = view_.WritableAt(paths_[DataWorkPath], offset + KLXTagSize, 2)) {
+        PutU16(mapped, deleted);
+        return true;
+    }
+    data_->ClearError();
+    return data_->Seek(offset + KLXTagSize) && WriteU16(deleted, *data_) && !data_->Error();
+}
+
+bool TKLXFileDataManager::MarkDeleted(std::int64_t offset, std::uint16_t deleted)
+{
+    return StartsRecord(offset) && PutDeletedFlag(offset, deleted);
 }
 
 bool TKLXFileDataManager::DeleteRecord(std::int32_t position)
@@ -415,7 +425,7 @@ bool TKLXFileDataManager::StartUpdate(std::int32_t position, KLXSortStruct& elem
 {
     // A second update of a record in the batch starts from the first.
     if (updates_ && IsPending(position))
-        SettleUpdates();
+        FlushUpdates();
     return !(updates_ && updatesFailed_) && ElementAt(position, element);
 }
 
@@ -468,6 +478,22 @@ void TKLXFileDataManager::SettleUpdates()
 {
     if (!pending_.empty())
         FlushUpdates();
+    SetWaitingMarks();
+}
+
+// The old versions lie all over the file; the first write to each page of
+// the view is costly, and far less so in file order.
+void TKLXFileDataManager::SetWaitingMarks()
+{
+    if (marks_.empty())
+        return;
+    std::sort(marks_.begin(), marks_.end());
+    bool all = true;
+    for (const std::int32_t old : marks_)
+        all = PutDeletedFlag(old, 1) && all;
+    marks_.clear();
+    marks_.shrink_to_fit();
+    updatesFailed_ = updatesFailed_ || !all;
 }
 
 // The new version goes into the batch's block; a write is under way there
@@ -492,35 +518,42 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, c
     return false;
 }
 
-// As UpdateRecord does for one record once its new version went through.
+// As UpdateRecord does for one record once its new version went through,
+// its old version's mark left waiting (rule 4).
 bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
 {
     KLXSortStruct element;
-    if (!ElementAt(update.position, element) || element.filePos != update.old || !MarkDeleted(update.old, 1))
+    if (!ElementAt(update.position, element) || element.filePos != update.old || !StartsRecord(update.old))
         return false;
     element.filePos = update.offset;
-    if (index_->Replace(update.position, element))
-        return true;
-    MarkDeleted(update.old, 0);
-    return false;
+    if (!index_->Replace(update.position, element))
+        return false;
+    marks_.push_back(update.old);
+    return true;
 }
 
 // Updates at ascending positions (a calculation's) are completed in one
 // walk over the index, others one by one.
 std::size_t TKLXFileDataManager::CompleteUpdates(const std::vector<PendingUpdate>& batch)
 {
+    // Room for every mark of the batch first: none is refused on the way.
+    try {
+        if (marks_.capacity() < marks_.size() + batch.size())
+            marks_.reserve(std::max(2 * marks_.capacity(), marks_.size() + batch.size()));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     const auto descends = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position >= b.position; };
     if (std::adjacent_find(batch.begin(), batch.end(), descends) == batch.end()) {
-        std::size_t marked = 0;
+        const std::size_t waiting = marks_.size();
         const std::size_t done = index_->MovePlacesInOrder(batch, [&](std::size_t k) {
-            if (!MarkDeleted(batch[k].old, 1))
+            if (!StartsRecord(batch[k].old))
                 return false;
-            marked = k + 1;
+            marks_.push_back(batch[k].old);
             return true;
         });
-        // Old versions whose elements could not be changed are live again.
-        for (std::size_t k = done; k < marked; ++k)
-            MarkDeleted(batch[k].old, 0);
+        // Old versions whose elements could not be changed stay live.
+        marks_.resize(waiting + done);
         return done;
     }
     std::size_t done = 0;

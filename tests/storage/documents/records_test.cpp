@@ -49,6 +49,17 @@ protected:
         }
     }
 
+    // Saves r at its path; its record area (the header differs by its
+    // password key, chosen anew for each document) and its index file.
+    static std::vector<Bytes> SavedFiles(TKLXFileDataManager& r)
+    {
+        EXPECT_TRUE(r.Save());
+        const std::string path = r.Path(TKLXFileDataManager::DataFilePath).str();
+        const Bytes data = ReadBytes(path);
+        return {Bytes(data.begin() + std::min<std::size_t>(data.size(), KLXRecordStart), data.end()),
+                ReadBytes(Companion(path, ".KLI"))};
+    }
+
     Scratch scratch;
     RecordingHost host;
     ScopedHost useHost{host};
@@ -315,9 +326,7 @@ TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
     const auto make = [this](const std::string& path, bool batched) {
         TestOwner o(path.c_str());
         TKLXFileDataManager r(&o);
-        EXPECT_TRUE(r.Open(nullptr));
-        SetUpAllTypes(r, "");
-        r.Head.Layouts[FieldList].Type = FieldText;
+        Fill(r, {});
         if (batched)
             r.BeginAppends();
         std::mt19937 random(11);
@@ -331,16 +340,62 @@ TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
         }
         EXPECT_TRUE(!batched || r.EndAppends());
         EXPECT_EQ(r.RecordCount(), 600);
-        EXPECT_TRUE(r.Save());
-        // The header differs by its password key, chosen anew for each document.
-        const Bytes data = ReadBytes(path);
-        return std::vector<Bytes>{Bytes(data.begin() + std::min<std::size_t>(data.size(), KLXRecordStart), data.end()),
-                                  ReadBytes(Companion(path, ".KLI"))};
+        return SavedFiles(r);
     };
     const std::vector<Bytes> plain = make(scratch.Path("Einzeln.KLX"), false);
     const std::vector<Bytes> batched = make(scratch.Path("Stapel.KLX"), true);
     ASSERT_GT(plain[0].size(), 600u * 300u);
     ASSERT_GT(plain[1].size(), 10000u);
+    EXPECT_TRUE(plain[0] == batched[0]) << "record areas differ";
+    EXPECT_TRUE(plain[1] == batched[1]) << "index files differ";
+}
+
+// A calculation's updates through a batch, however it is cut into blocks,
+// leave the files the same updates one by one leave: every old version,
+// and only those, marked deleted. The records went in out of key order, so
+// the old versions lie all over the file.
+TEST_F(Records, UpdatesOfABatchWriteTheFilesPlainUpdatesWrite)
+{
+    std::mt19937 random(5);
+    std::vector<std::string> names;
+    for (int i = 0; i < 400; ++i)
+        names.push_back("N" + std::to_string(random() % 1000));
+    // In position order (one walk over the index), then some backwards
+    // (one by one), one of them twice.
+    std::vector<std::int32_t> order;
+    for (std::int32_t p = 0; p < 400; ++p)
+        order.push_back(p);
+    for (std::int32_t p : {390, 211, 211, 17, 3})
+        order.push_back(p);
+    const auto make = [&](const std::string& path, bool batched) {
+        TestOwner o(path.c_str());
+        TKLXFileDataManager r(&o);
+        Fill(r, names);
+        if (batched)
+            r.BeginUpdates();
+        std::mt19937 sizes(7);
+        std::int32_t firstOld = -1;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::int32_t p = order[k];
+            KLXSortStruct element;
+            EXPECT_TRUE(r.Index()->Read(p, element));
+            firstOld = k == 0 ? element.filePos : firstOld;
+            EXPECT_TRUE(r.ReadRecord(p, false));
+            // Records of every size, one longer than the block.
+            const std::size_t size = k == 250 ? 70000 : sizes() % 3 == 0 ? sizes() % 3000 : 0;
+            r.Values[FieldTextDocument].Text = std::string(size, 'x').c_str();
+            r.Values[FieldNumber].Text = std::to_string(k).c_str();
+            EXPECT_TRUE(r.UpdateRecord(p));
+            // Long after its update went out, the first old version reads as deleted.
+            if (k == 300)
+                EXPECT_FALSE(r.ReadRecord(firstOld, true));
+        }
+        EXPECT_TRUE(!batched || r.EndUpdates());
+        return SavedFiles(r);
+    };
+    const std::vector<Bytes> plain = make(scratch.Path("Einzeln.KLX"), false);
+    const std::vector<Bytes> batched = make(scratch.Path("Stapel.KLX"), true);
+    ASSERT_GT(plain[0].size(), 800u * 300u);
     EXPECT_TRUE(plain[0] == batched[0]) << "record areas differ";
     EXPECT_TRUE(plain[1] == batched[1]) << "index files differ";
 }
