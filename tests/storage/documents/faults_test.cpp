@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include <csignal>
+#include <fstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -199,6 +200,62 @@ TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
         EXPECT_TRUE(Rewrite(m, 1, "neu", keeping));
         EXPECT_TRUE(m.EndUpdates());
         EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+    }
+}
+
+// An update of a batch whose old version no longer starts a record when
+// the batch goes out is not completed: its element keeps the old version,
+// and so does every update after it; only those completed before it mark
+// their old versions deleted.
+TEST_F(Faults, AnUpdateWhoseOldVersionIsNoLongerARecordIsNotCompleted)
+{
+    const struct {
+        const char* what;
+        std::vector<std::int32_t> updated;  // in this order; record 1's old version is damaged
+        std::vector<bool> completed;        // by position
+    } cases[] = {
+        {"in position order", {0, 1, 2}, {true, false, false, false}},
+        {"backwards", {2, 1, 0}, {false, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.Path(std::string("D") + c.what[0] + ".KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, 4).c_str()));
+        const std::string work = m.Path(TKLXFileDataManager::DataWorkPath).str();
+        const auto offsets = [&m] {
+            std::vector<std::int32_t> at;
+            KLXSortStruct element;
+            for (std::int32_t p = 0; p < 4; ++p)
+                at.push_back(m.Index()->Read(p, element) ? element.filePos : -1);
+            return at;
+        };
+        const std::vector<std::int32_t> old = offsets();
+        m.BeginUpdates();
+        for (std::int32_t p : c.updated)
+            EXPECT_TRUE(Rewrite(m, p, "neu", false));
+        {
+            std::fstream file(work, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(old[1]);
+            file.put('X');
+        }
+        EXPECT_FALSE(m.EndUpdates());
+        const std::vector<std::int32_t> now = offsets();
+        const Bytes bytes = ReadBytes(work);
+        for (std::int32_t p = 0; p < 4; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(now[p] != old[p], c.completed[p]);
+            EXPECT_EQ(U16(bytes, std::size_t(old[p]) + 4), c.completed[p] ? 1 : 0);
+            EXPECT_LT(now[p], std::int32_t(bytes.size()));
+        }
+        const std::int32_t done = c.completed[0] ? 0 : 2;
+        ASSERT_TRUE(m.ReadRecord(done, false));
+        EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), "neu");
+        // The file was cut back after the completed update's new version.
+        KLXRecordHead head;
+        ASSERT_TRUE(m.LocateRecord(done, false, m.UsedFieldSet(), head));
+        EXPECT_EQ(head.ValueStart + head.ValueLength(), m.DataFile()->Length());
     }
 }
 
