@@ -106,12 +106,16 @@ bool QX_QueryCache::Load(std::int32_t positionOrOffset, bool byOffset)
 {
     ClearCache();
     KLXRecordHead& next = heads_[1 - loadedHead_];
-    if (ValuesOnDemand && CacheOnly && manager_->LocateRecord(positionOrOffset, byOffset, used_, next)) {
+    const auto locate = [&] {
+        return HeldOnly ? byOffset && manager_->LocateHeldRecord(positionOrOffset, used_, next)
+                        : manager_->LocateRecord(positionOrOffset, byOffset, used_, next);
+    };
+    if (ValuesOnDemand && CacheOnly && locate()) {
         loadedHead_ = 1 - loadedHead_;
         unread_ = TKLXFileDataManager::AllFields;
         return true;
     }
-    if (!manager_->ReadRecord(positionOrOffset, byOffset))
+    if (HeldOnly || !manager_->ReadRecord(positionOrOffset, byOffset))
         return false;
     unread_ = 0;
     return true;
@@ -192,7 +196,7 @@ const char* QX_QueryCache::GetFieldText(const char** text, uint16_t index)
         return nullptr;
     }
     if (unread_ & field) {
-        if (!manager_->ReadRecordValues(heads_[loadedHead_], field))
+        if (HeldOnly || !manager_->ReadRecordValues(heads_[loadedHead_], field))
             return errFieldAccess;
         unread_ &= ~field;
     }
