@@ -252,8 +252,8 @@ void JudgeHeld(TKLXFileDataManager& data, QX_QueryCache& cache, const std::vecto
     }
 }
 
-// Judging on several threads: in rounds, each thread judging a share of
-// the round on its own binding while the run's thread waits; between the
+// Judging on several threads: in rounds, each thread (the run's one of
+// them) judging a share of the round on its own binding; between the
 // rounds, with no other thread running, the run's thread alone takes the
 // stop test and shows the gauge. A record a thread could not judge is
 // Deferred. False when the query is not for it or the bindings cannot be
@@ -280,17 +280,16 @@ bool JudgeOnThreads(TKLXFileDataManager& data, const char* query, const std::vec
     const std::size_t round = threads * PlacesPerShare;
     for (std::size_t start = 0; start < places.size(); start += round) {
         const std::size_t end = std::min(places.size(), start + round);
+        const auto share = [&](std::size_t t) { return start + (end - start) * t / threads; };
         std::vector<std::thread> workers;
         try {
-            for (std::size_t t = 0; t < threads; ++t) {
-                const std::size_t first = start + (end - start) * t / threads;
-                const std::size_t last = start + (end - start) * (t + 1) / threads;
-                workers.emplace_back(JudgeHeld, std::ref(data), std::ref(*caches[t]), std::cref(places), first,
-                                     last, std::ref(visits));
-            }
+            for (std::size_t t = 1; t < threads; ++t)
+                workers.emplace_back(JudgeHeld, std::ref(data), std::ref(*caches[t]), std::cref(places), share(t),
+                                     share(t + 1), std::ref(visits));
         } catch (const std::system_error&) {
             // What no thread took is judged in turn afterwards.
         }
+        JudgeHeld(data, *caches[0], places, share(0), share(1), visits);
         for (std::thread& worker : workers)
             worker.join();
         bool stop = false;
