@@ -48,12 +48,11 @@ bool IsOrderBound(const char* name)
     });
 }
 
-// True when every record's answer depends on that record alone: no
-// assignment or declaration (a variable keeps its value from record to
-// record) and no order-bound built-in. The statement's own names are not
-// in this scanner's table; their texts come back with the unknown-name
-// error.
-bool AnswersInAnyOrder(const char* query)
+// True when allowed holds for every token of the query. The statement's
+// own names are not in this scanner's table; their texts come back with
+// the unknown-name error.
+template <class Allowed>
+bool EveryToken(const char* query, Allowed allowed)
 {
     QX_DataBase names(16, 256);
     QX_Scanner scanner(&names);
@@ -63,13 +62,20 @@ bool AnswersInAnyOrder(const char* query)
         scanner.NextToken(token);
         if (token.code == QX_Tok::End)
             return true;
-        if (token.error && token.error != QX_ErrDefs::errUnknownIdent)
-            return false;
-        if (token.code == QX_Tok::Assign || token.code == QX_Tok::Var || token.code == QX_Tok::Global)
-            return false;
-        if (IsOrderBound(token.text))
+        if (!allowed(token))
             return false;
     }
+}
+
+// True when every record's answer depends on that record alone: no
+// assignment or declaration (a variable keeps its value from record to
+// record) and no order-bound built-in.
+bool AnswersInAnyOrder(const char* query)
+{
+    return EveryToken(query, [](const QX_Token& token) {
+        return (!token.error || token.error == QX_ErrDefs::errUnknownIdent) && token.code != QX_Tok::Assign &&
+               token.code != QX_Tok::Var && token.code != QX_Tok::Global && !IsOrderBound(token.text);
+    });
 }
 
 // Evaluates the loaded record; false with the error in result.
@@ -148,21 +154,11 @@ bool JudgedOnFieldTexts(const TKLXFileDataManager& data, const char* query)
         QX_Tok::LessEqual,    QX_Tok::Equal,   QX_Tok::NotEqual, QX_Tok::GreaterEqual,
         QX_Tok::Greater,      QX_Tok::Contains, QX_Tok::Upcase,  QX_Tok::LParen, QX_Tok::RParen,
         QX_Tok::Concat,       QX_Tok::Semicolon};
-    QX_DataBase names(16, 256);
-    QX_Scanner scanner(&names);
-    scanner.SetText(query);
-    QX_Token token;
-    for (;;) {
-        scanner.NextToken(token);
-        if (token.code == QX_Tok::End)
-            return true;
-        const bool allowed = token.error == QX_ErrDefs::errUnknownIdent
-                                 ? NamesStoredText(data, token.text)
-                                 : !token.error && std::find(std::begin(Allowed), std::end(Allowed), token.code) !=
-                                                       std::end(Allowed);
-        if (!allowed)
-            return false;
-    }
+    return EveryToken(query, [&data](const QX_Token& token) {
+        return token.error == QX_ErrDefs::errUnknownIdent
+                   ? NamesStoredText(data, token.text)
+                   : !token.error && std::find(std::begin(Allowed), std::end(Allowed), token.code) != std::end(Allowed);
+    });
 }
 
 // Sorts places by their upper 32 bits, in three passes of 11 bits each

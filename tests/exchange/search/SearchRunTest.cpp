@@ -302,6 +302,18 @@ TEST(SearchRunLarge, QueriesOnStoredTextsGiveTheMarksAndCountsOfTheIndexOrder)
             EXPECT_EQ(any.Error, nullptr) << query;
         }
     }
+    // Esc at the first stop test, between the rounds: the records judged so
+    // far are marked, the others keep their marks.
+    for (std::int32_t i = 0; i < data.RecordCount(); ++i)
+        data.SetSelected(i, 0);
+    host.stopAtCheck = 1;
+    host.abortChecks = 0;
+    TIndexMarks stopped(data);
+    const TSearchResult result = RunSearch(data, "Name *= \"Name\";", true, stopped);
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_GT(result.Found, 0);
+    EXPECT_LT(result.Found, data.RecordCount() - 3);
+    EXPECT_EQ(data.CountSelected(), result.Found);
 }
 
 TEST_F(SearchRun, AssignmentsChangeWhatTheQueryReadsButNoRecord)
