@@ -106,14 +106,18 @@ bool QX_QueryCache::Load(std::int32_t positionOrOffset, bool byOffset)
 {
     ClearCache();
     KLXRecordHead& next = heads_[1 - loadedHead_];
-    if (ValuesOnDemand && manager_->LocateRecord(positionOrOffset, byOffset, used_, next)) {
+    const auto locate = [&] {
+        return HeldOnly ? byOffset && manager_->LocateHeldRecord(positionOrOffset, used_, next)
+                        : manager_->LocateRecord(positionOrOffset, byOffset, used_, next);
+    };
+    if (ValuesOnDemand && locate()) {
         loadedHead_ = 1 - loadedHead_;
         unread_ = TKLXFileDataManager::AllFields;
         onDemand_ = true;
         assigned_ = 0;
         return true;
     }
-    if (!manager_->ReadRecord(positionOrOffset, byOffset))
+    if (HeldOnly || !manager_->ReadRecord(positionOrOffset, byOffset))
         return false;
     unread_ = 0;
     onDemand_ = false;
@@ -164,7 +168,7 @@ bool QX_QueryCache::WriteValues()
 bool QX_QueryCache::ReadOnDemand(std::uint64_t fields)
 {
     fields &= unread_;
-    if (fields && !manager_->ReadRecordValues(heads_[loadedHead_], fields))
+    if (fields && (HeldOnly || !manager_->ReadRecordValues(heads_[loadedHead_], fields)))
         return false;
     unread_ &= ~fields;
     return true;

@@ -89,6 +89,12 @@ public:
     // record and leaves its current value as it was. A write-back takes
     // every value not assigned as the record stores it.
     bool ValuesOnDemand = false;
+    // Set with ValuesOnDemand by a caller that judges records on several
+    // threads, one binding each: a load by offset and a field read take
+    // only what the data manager's view holds and only texts as stored
+    // (LocateHeldRecord, StoredFieldText), and fail where that is not
+    // enough; nothing of the data manager changes.
+    bool HeldOnly = false;
 
     // What the built-in functions keep between calls.
     cString Result;                      // their result texts

@@ -219,7 +219,8 @@ bool ValueIsTrue(const QX_Expression* value)
 
 namespace {
 
-QX_MathError g_mathError = QX_MathError::None;
+// Each thread's own, as are the floating-point exceptions it reads.
+thread_local QX_MathError g_mathError = QX_MathError::None;
 
 // Whether the mantissa of a decimal number text (up to its exponent) holds a
 // digit other than 0.

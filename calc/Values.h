@@ -197,7 +197,7 @@ const char* NumberToInteger(long double x, int32_t& integer);
 constexpr size_t NumberTextSize = 32;
 char* NumberToText(long double x, char* buffer);
 
-// The math error state: one program-wide state, none, domain error or range
+// The math error state: one state per thread, none, domain error or range
 // error. A domain error is an argument outside the domain, a singularity
 // (log(0)) or a total loss of significance; a range error an overflow, or an
 // underflow to 0 (a tiny result that is not 0 is kept as it is).

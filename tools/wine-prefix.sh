@@ -16,6 +16,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   for value in Managed Decorated; do
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$value" /d N /f >>"$here/build/logs/wineboot.log" 2>&1
   done
+  # A test program that crashes ends with its backtrace instead of waiting
+  # on the crash dialog until the test times out.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >>"$here/build/logs/wineboot.log" 2>&1
   wineserver -w
 fi
 fonts="$WINEPREFIX/drive_c/windows/Fonts"

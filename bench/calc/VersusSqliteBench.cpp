@@ -435,7 +435,9 @@ const bool kContext = [] {
                                 "sets the marks, 8 bytes per mark that changes and one index node's "
                                 "bytes for the marks of a node going out in one write; per thread two "
                                 "buffers for field texts folded by ^ while a search compares them "
-                                "in place, as long as the longest such text");
+                                "in place, as long as the longest such text; while a search judges "
+                                "on several threads (at most 4), a binding per thread: two record "
+                                "heads and the texts of the fields it reads");
     return true;
 }();
 

@@ -5,6 +5,9 @@
 // depend on each record alone visits the records in file order and sets the
 // marks afterwards, with the marks, counts and errors of the index-order run;
 // one that assigns or calls an order-bound built-in goes in index order.
+// Over many records, a query made of texts as stored, comparisons and
+// searches alone is judged on several threads, each on a binding of its
+// own, between stop tests that only the run's thread takes.
 //
 // Rules it keeps:
 //  1. No mark changes before the query has compiled: a query that does not

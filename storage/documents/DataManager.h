@@ -203,6 +203,14 @@ public:
     // lies in the view where a read finds it whole. False, nothing read,
     // when it is not so: ReadRecord then reads it, or finds it unreadable.
     bool LocateRecord(std::int32_t positionOrOffset, bool byOffset, std::uint64_t used, KLXRecordHead& head);
+    // As LocateRecord by offset, from what the view holds now alone: it
+    // changes nothing, so that several threads may call it, with
+    // StoredFieldText and PrefetchRecord, while nothing else touches the
+    // data manager. False also where LocateRecord would map or read more.
+    bool LocateHeldRecord(std::int32_t offset, std::uint64_t used, KLXRecordHead& head) const;
+    // Has the view hold the data work copy as it is now, for the above;
+    // false when it cannot.
+    bool HoldRecords();
     // Reads the fields in the set (bit n: field n) of the record LocateRecord
     // gave the head of into the current values, as ReadRecord would; the
     // others stay as they are, and on failure all do.
@@ -329,6 +337,8 @@ private:
     // The head of the record at offset through the view, and its value
     // area there; null when the view cannot give them.
     const std::uint8_t* MappedRecord(std::int64_t offset, KLXRecordHead& head);
+    // What LocateRecord checks of a valid record whose values are at bytes.
+    bool ValuesFit(const KLXRecordHead& head, const std::uint8_t* bytes, std::uint64_t used) const;
     // The head of the record at offset, deleted or not (HeadAt) or valid
     // (ReadHead). values: its value area in the view, or null when it came
     // from the file.

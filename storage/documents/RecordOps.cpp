@@ -581,23 +581,37 @@ bool TKLXFileDataManager::FlushUpdates()
 
 // ---- reading
 
+namespace {
+
+// The head of the record at offset from a view and where its values start
+// there, or null: bytes are its first bytes, extend(bytes, count) gives
+// its first count (null when the view cannot), length() what the view
+// holds.
+template <class Extend, class Length>
+const std::uint8_t* RecordInView(const std::uint8_t* bytes, std::int64_t offset, Extend extend, Length length,
+                                 KLXRecordHead& head)
+{
+    const std::size_t size = bytes ? RecordHeadSizeFor(bytes) : 0;
+    bytes = size ? extend(bytes, std::int64_t(size)) : nullptr;
+    if (!bytes)
+        return nullptr;
+    const std::int32_t values = std::int32_t(GetU32(bytes + size - 4));
+    bytes = values >= 0 ? extend(bytes, std::int64_t(size) + values) : nullptr;
+    if (!bytes || !DecodeRecordHead(bytes, offset, length() - offset - std::int64_t(size), head))
+        return nullptr;
+    return bytes + size;
+}
+
+} // namespace
+
 const std::uint8_t* TKLXFileDataManager::MappedRecord(std::int64_t offset, KLXRecordHead& head)
 {
     const string& path = paths_[DataWorkPath];
-    const std::uint8_t* bytes = view_.At(path, offset, KLXTagSize);
     // What the view holds already needs no further call.
-    const auto extend = [&](std::int64_t count) {
+    const auto extend = [&](const std::uint8_t* bytes, std::int64_t count) {
         return offset + count <= view_.Length() ? bytes : view_.At(path, offset, count);
     };
-    const std::size_t size = bytes ? RecordHeadSizeFor(bytes) : 0;
-    bytes = size ? extend(std::int64_t(size)) : nullptr;
-    if (!bytes)
-        return nullptr;
-    const std::int32_t length = std::int32_t(GetU32(bytes + size - 4));
-    bytes = length >= 0 ? extend(std::int64_t(size) + length) : nullptr;
-    if (!bytes || !DecodeRecordHead(bytes, offset, view_.Length() - offset - std::int64_t(size), head))
-        return nullptr;
-    return bytes + size;
+    return RecordInView(view_.At(path, offset, KLXTagSize), offset, extend, [this] { return view_.Length(); }, head);
 }
 
 bool TKLXFileDataManager::HeadAt(std::int64_t offset, KLXRecordHead& head, const std::uint8_t*& values)
@@ -706,16 +720,38 @@ bool TKLXFileDataManager::LocateRecord(std::int32_t positionOrOffset, bool byOff
     std::int64_t offset = 0;
     const std::uint8_t* bytes = nullptr;
     if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) || !bytes ||
-        !RecordBuffer.BuffersRead(head.ValueLength()))
+        !ValuesFit(head, bytes, used))
+        return false;
+    if (!byOffset)
+        ReadAhead(positionOrOffset);
+    return true;
+}
+
+bool TKLXFileDataManager::ValuesFit(const KLXRecordHead& head, const std::uint8_t* bytes, std::uint64_t used) const
+{
+    if (!RecordBuffer.BuffersRead(head.ValueLength()))
         return false;
     for (std::uint64_t rest = used & FieldsBelow(head.FieldCount); rest; rest &= rest - 1) {
         const std::int32_t at = head.Table[std::countr_zero(rest)];
         if (!StoredFormFits(bytes + at, head.ValueLength() - at))
             return false;
     }
-    if (!byOffset)
-        ReadAhead(positionOrOffset);
     return true;
+}
+
+bool TKLXFileDataManager::HoldRecords()
+{
+    return data_ && view_.At(paths_[DataWorkPath], 0, data_->Length());
+}
+
+bool TKLXFileDataManager::LocateHeldRecord(std::int32_t offset, std::uint64_t used, KLXRecordHead& head) const
+{
+    if (!pending_.empty() || !data_)
+        return false;
+    const auto held = [&](const std::uint8_t*, std::int64_t count) { return view_.HeldAt(offset, count); };
+    const std::uint8_t* bytes =
+        RecordInView(view_.HeldAt(offset, KLXTagSize), offset, held, [this] { return view_.Length(); }, head);
+    return bytes && head.Deleted == 0 && ValuesFit(head, bytes, used);
 }
 
 bool TKLXFileDataManager::ReadRecordValues(const KLXRecordHead& head, std::uint64_t fields)

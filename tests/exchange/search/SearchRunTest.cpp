@@ -243,6 +243,79 @@ TEST_F(SearchRun, AnyOrderGivesTheMarksAndCountsOfTheIndexOrder)
     }
 }
 
+// A document large enough that a query on texts as stored is judged on
+// several threads gives the marks and counts of the index-order run, also
+// with records that cannot be read and one moved to the end of the file.
+TEST(SearchRunLarge, QueriesOnStoredTextsGiveTheMarksAndCountsOfTheIndexOrder)
+{
+    ResetGlobalSymbolTable();
+    RecordingHost host;
+    ScopedHost scoped{host};
+    Scratch scratch;
+    const std::string path = scratch.Path("Gross.KLX");
+    std::vector<Person> people;
+    const char* const colours[] = {"rot", "blau", "gelb"};
+    for (int i = 0; i < 34000; ++i)
+        people.push_back({"Name" + std::to_string(i * 7919 % 34000), "", std::to_string(i % 2), "", "", "",
+                          colours[i % 3]});
+    ASSERT_TRUE(MakeDocument(path, people));
+    TPlainDocumentOwner owner;
+    TKLXFileDataManager data(&owner);
+    ASSERT_TRUE(data.Open(path.c_str()));
+    data.ReadRecord(17, false);
+    ASSERT_TRUE(data.UpdateRecord(17));
+    for (const std::int32_t damaged : {5, 20000, 33990}) {
+        KLXSortStruct element;
+        ASSERT_TRUE(data.Index()->Read(damaged, element));
+        std::fstream file(data.Path(TKLXFileDataManager::DataWorkPath).c_str(),
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(element.filePos + 4);
+        file.put(1);  // marked deleted under the index's feet
+    }
+    const auto marks = [&data] {
+        std::vector<bool> marked;
+        for (std::int32_t i = 0; i < data.RecordCount(); ++i)
+            marked.push_back(data.IsSelected(i));
+        return marked;
+    };
+    const auto mark = [&data] {
+        for (std::int32_t i = 0; i < data.RecordCount(); ++i)
+            data.SetSelected(i, i % 5 == 0);
+    };
+    for (const char* query : {"^Name *= ^\"12\";", "Name = \"Name9\" oder Farbe *= \"o\" und nicht Name *= \"3\";",
+                              "(Name *= \"99\") = \"1\";", "Name & Farbe > \"Name5\";"}) {
+        for (const bool exclusive : {true, false}) {
+            mark();
+            TIndexMarks anyMarks(data);
+            const TSearchResult any = RunSearch(data, query, exclusive, anyMarks);
+            const std::vector<bool> anyMarked = marks();
+            mark();
+            TIndexMarks indexedMarks(data);
+            const TSearchResult indexed =
+                RunSearch(data, (std::string("Name := Name; ") + query).c_str(), exclusive, indexedMarks);
+            EXPECT_EQ(anyMarked, marks()) << query << exclusive;
+            EXPECT_GT(any.Found, 0) << query;
+            EXPECT_EQ(any.Found, indexed.Found) << query;
+            EXPECT_EQ(any.First, indexed.First) << query;
+            EXPECT_EQ(any.Unreadable, 3) << query;
+            EXPECT_EQ(indexed.Unreadable, 3) << query;
+            EXPECT_EQ(any.Error, nullptr) << query;
+        }
+    }
+    // Esc at the first stop test, between the rounds: the records judged so
+    // far are marked, the others keep their marks.
+    for (std::int32_t i = 0; i < data.RecordCount(); ++i)
+        data.SetSelected(i, 0);
+    host.stopAtCheck = 1;
+    host.abortChecks = 0;
+    TIndexMarks stopped(data);
+    const TSearchResult result = RunSearch(data, "Name *= \"Name\";", true, stopped);
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_GT(result.Found, 0);
+    EXPECT_LT(result.Found, data.RecordCount() - 3);
+    EXPECT_EQ(data.CountSelected(), result.Found);
+}
+
 TEST_F(SearchRun, AssignmentsChangeWhatTheQueryReadsButNoRecord)
 {
     const std::string before = DataBytes();

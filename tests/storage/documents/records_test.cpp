@@ -519,6 +519,13 @@ TEST_F(Records, ValuesReadOnDemandAreThoseOfAWholeRead)
         KLXRecordHead head;
         ASSERT_EQ(m.LocateRecord(offset, true, m.UsedFieldSet(), head), c.onDemand) << c.what;
         EXPECT_EQ(texts(), untouched) << c.what;
+        // From what the view holds alone, the same.
+        KLXRecordHead held;
+        ASSERT_TRUE(m.HoldRecords());
+        ASSERT_EQ(m.LocateHeldRecord(offset, m.UsedFieldSet(), held), c.onDemand) << c.what;
+        if (c.onDemand) {
+            EXPECT_TRUE(std::equal(std::begin(held.Table), std::end(held.Table), std::begin(head.Table))) << c.what;
+        }
         if (!c.onDemand)
             continue;
         // A text as stored, taken straight from the record, is the whole read's.
@@ -526,8 +533,9 @@ TEST_F(Records, ValuesReadOnDemandAreThoseOfAWholeRead)
             std::string_view text;
             const bool stored = m.StoredFieldText(head, f, text);
             EXPECT_EQ(stored, f < head.FieldCount && KLXFieldData::TextAsStored(m.Head.Layouts[f])) << c.what << f;
-            if (stored)
+            if (stored) {
                 EXPECT_EQ(std::string(text), wholeTexts[std::size_t(f)]) << c.what << f;
+            }
         }
         EXPECT_EQ(texts(), untouched) << c.what;
         ASSERT_TRUE(m.ReadRecordValues(head, std::uint64_t(1) << FieldNumber)) << c.what;
