@@ -208,8 +208,8 @@ public:
     // StoredFieldText and PrefetchRecord, while nothing else touches the
     // data manager. False also where LocateRecord would map or read more.
     bool LocateHeldRecord(std::int32_t offset, std::uint64_t used, KLXRecordHead& head) const;
-    // Has the view hold the data work copy as it is now, for the above;
-    // false when it cannot.
+    // Has the view hold the data work copy as it is now, for the above,
+    // an open batch of updates settled first; false when it cannot.
     bool HoldRecords();
     // Reads the fields in the set (bit n: field n) of the record LocateRecord
     // gave the head of into the current values, as ReadRecord would; the

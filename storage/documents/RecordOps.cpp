@@ -741,12 +741,14 @@ bool TKLXFileDataManager::ValuesFit(const KLXRecordHead& head, const std::uint8_
 
 bool TKLXFileDataManager::HoldRecords()
 {
+    // Reads by offset follow: they see every old version deleted.
+    SettleUpdates();
     return data_ && view_.At(paths_[DataWorkPath], 0, data_->Length());
 }
 
 bool TKLXFileDataManager::LocateHeldRecord(std::int32_t offset, std::uint64_t used, KLXRecordHead& head) const
 {
-    if (!pending_.empty() || !data_)
+    if (!pending_.empty() || !marks_.empty() || !data_)
         return false;
     const auto held = [&](const std::uint8_t*, std::int64_t count) { return view_.HeldAt(offset, count); };
     const std::uint8_t* bytes =

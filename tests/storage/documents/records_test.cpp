@@ -386,7 +386,16 @@ TEST_F(Records, UpdatesOfABatchWriteTheFilesPlainUpdatesWrite)
             r.Values[FieldTextDocument].Text = std::string(size, 'x').c_str();
             r.Values[FieldNumber].Text = std::to_string(k).c_str();
             EXPECT_TRUE(r.UpdateRecord(p));
-            // Long after its update went out, the first old version reads as deleted.
+            // Long after its update went out, the first old version reads
+            // as deleted, from the view alone too, and its new one as live.
+            if (k == 200) {
+                KLXSortStruct now;
+                KLXRecordHead head;
+                EXPECT_TRUE(r.HoldRecords());
+                EXPECT_TRUE(r.Index()->Read(order[0], now));
+                EXPECT_TRUE(r.LocateHeldRecord(now.filePos, r.UsedFieldSet(), head));
+                EXPECT_FALSE(r.LocateHeldRecord(firstOld, r.UsedFieldSet(), head));
+            }
             if (k == 300)
                 EXPECT_FALSE(r.ReadRecord(firstOld, true));
         }
