@@ -396,8 +396,9 @@ TEST_F(Records, UpdatesOfABatchWriteTheFilesPlainUpdatesWrite)
                 EXPECT_TRUE(r.LocateHeldRecord(now.filePos, r.UsedFieldSet(), head));
                 EXPECT_FALSE(r.LocateHeldRecord(firstOld, r.UsedFieldSet(), head));
             }
-            if (k == 300)
+            if (k == 300) {
                 EXPECT_FALSE(r.ReadRecord(firstOld, true));
+            }
         }
         EXPECT_TRUE(!batched || r.EndUpdates());
         return SavedFiles(r);
