@@ -330,6 +330,10 @@ private:
     // data file.
     std::unique_ptr<TReadWriteCache> NewBatchBlock() const;
     bool StartBatchWrite(TReadWriteCache& block);
+    // Puts the current values into a batch's block; offset becomes the
+    // record's. One that cannot be put there is cut off with every record
+    // of the batch from first on (first -1: the batch held none).
+    bool PutInBatch(TReadWriteCache& block, std::int64_t first, const KeptValues* kept, std::int64_t& offset);
     // The batch of appends (rule 5), in the same way.
     bool QueueAppend();
     bool FlushAppends();

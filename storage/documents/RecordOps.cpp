@@ -249,6 +249,17 @@ bool TKLXFileDataManager::StartBatchWrite(TReadWriteCache& block)
     return true;
 }
 
+bool TKLXFileDataManager::PutInBatch(TReadWriteCache& block, std::int64_t first, const KeptValues* kept,
+                                     std::int64_t& offset)
+{
+    offset = block.Offset();
+    if (offset >= 0 && PutRecord(block, *data_, offset, kept) && !block.Failed() && !data_->Error())
+        return true;
+    if (const std::int64_t from = first >= 0 ? first : offset; from >= 0)
+        CutFile(*data_, from);
+    return false;
+}
+
 // ---- the batch of appends
 
 void TKLXFileDataManager::BeginAppends()
@@ -284,20 +295,17 @@ bool TKLXFileDataManager::QueueAppend()
     if (appended_.empty() && !StartBatchWrite(*appends_))
         return false;
     KLXSortStruct element = MakeElement();
-    const std::int64_t offset = appends_->Offset();
-    if (offset >= 0 && PutRecord(*appends_, *data_, offset) && !appends_->Failed() && !data_->Error()) {
-        element.filePos = std::int32_t(offset);
-        appended_.push_back(element);
-        // A record that outgrew the block went to the file itself: nothing
-        // is gained by waiting.
-        return !appends_->PassThrough() || FlushAppends();
+    std::int64_t offset = -1;
+    if (!PutInBatch(*appends_, appended_.empty() ? -1 : appended_.front().filePos, nullptr, offset)) {
+        appended_.clear();
+        appendsFailed_ = true;
+        return false;
     }
-    const std::int64_t first = appended_.empty() ? offset : appended_.front().filePos;
-    if (first >= 0)
-        CutFile(*data_, first);
-    appended_.clear();
-    appendsFailed_ = true;
-    return false;
+    element.filePos = std::int32_t(offset);
+    appended_.push_back(element);
+    // A record that outgrew the block went to the file itself: nothing is
+    // gained by waiting.
+    return !appends_->PassThrough() || FlushAppends();
 }
 
 // The block goes out; then the index learns of each record, in the order
@@ -505,17 +513,14 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, c
         return false;
     if (pending_.empty() && !StartBatchWrite(*updates_))
         return false;
-    const std::int64_t offset = updates_->Offset();
-    if (offset >= 0 && PutRecord(*updates_, *data_, offset, kept) && !updates_->Failed() && !data_->Error()) {
-        pending_.push_back({position, old, std::int32_t(offset)});
-        // A record that outgrew the block went to the file itself: nothing
-        // is gained by waiting.
-        return !updates_->PassThrough() || FlushUpdates();
+    std::int64_t offset = -1;
+    if (!PutInBatch(*updates_, pending_.empty() ? -1 : pending_.front().offset, kept, offset)) {
+        pending_.clear();
+        updatesFailed_ = true;
+        return false;
     }
-    CutFile(*data_, pending_.empty() ? offset : pending_.front().offset);
-    pending_.clear();
-    updatesFailed_ = true;
-    return false;
+    pending_.push_back({position, old, std::int32_t(offset)});
+    return !updates_->PassThrough() || FlushUpdates();
 }
 
 // As UpdateRecord does for one record once its new version went through,

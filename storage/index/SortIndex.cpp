@@ -1,4 +1,5 @@
 #include "storage/index/SortIndex.h"
+#include "storage/index/SortIndexNode.h"
 
 #include "support/ByteOrder.h"
 #include "storage/utils/PackedDate.h"
@@ -12,15 +13,11 @@
 using SortIndex = BTREE<KLXSortStruct>;
 
 
+using namespace sort_index_node;
+
 namespace {
 
-constexpr int kElementSize = KLXSortStruct::kStoredSize;
 constexpr int kMaxElements = SortIndex::kMaxElements;
-constexpr int kElementsAt = 2;
-constexpr int kChildrenAt = kElementsAt + kMaxElements * kElementSize;
-constexpr int kChildSize = 8;
-static_assert(kChildrenAt == 9538);
-static_assert(kChildrenAt + (kMaxElements + 1) * kChildSize == SortIndex::kNodeSize);
 
 // Field type codes of the data file's field layouts.
 enum FieldType : std::int16_t {
@@ -32,16 +29,7 @@ constexpr int kFields = 64;
 
 using Child = SortIndex::ChildEntry;
 
-int ElementCount(const std::uint8_t* d) { return GetI16(d); }
 void SetElementCount(std::uint8_t* d, int c) { PutI16(d, std::int16_t(c)); }
-std::uint8_t* Element(std::uint8_t* d, int i) { return d + kElementsAt + i * kElementSize; }
-const std::uint8_t* Element(const std::uint8_t* d, int i) { return d + kElementsAt + i * kElementSize; }
-
-Child GetChild(const std::uint8_t* d, int j)
-{
-    const std::uint8_t* p = d + kChildrenAt + j * kChildSize;
-    return {GetI32(p), GetI32(p + 4)};
-}
 
 void SetChild(std::uint8_t* d, int j, Child c)
 {
@@ -58,7 +46,6 @@ void AddToChildCount(std::uint8_t* d, int j, std::int32_t delta)
     SetChild(d, j, c);
 }
 
-bool IsLeaf(const std::uint8_t* d) { return GetChild(d, 0).node == 0; }
 
 void MoveElements(std::uint8_t* d, int from, int to, int n)
 {
@@ -254,8 +241,8 @@ void KLXSortStruct::Store(std::uint8_t* out) const
         PutI16(out + 128 + 2 * k, numeric[k]);
         PutI16(out + 136 + 2 * k, ascending[k]);
     }
-    PutI32(out + 144, filePos);
-    out[148] = selected;
+    PutI32(out + kFilePosAt, filePos);
+    out[kSelectedAt] = selected;
 }
 
 KLXSortStruct KLXSortStruct::Load(const std::uint8_t* in)
@@ -267,8 +254,8 @@ KLXSortStruct KLXSortStruct::Load(const std::uint8_t* in)
         e.numeric[k] = GetI16(in + 128 + 2 * k);
         e.ascending[k] = GetI16(in + 136 + 2 * k);
     }
-    e.filePos = GetI32(in + 144);
-    e.selected = in[148];
+    e.filePos = GetI32(in + kFilePosAt);
+    e.selected = in[kSelectedAt];
     return e;
 }
 

@@ -2,30 +2,38 @@
 // position and selection mark of each element, every node fetched once.
 #include "storage/index/SortIndex.h"
 
+#include "storage/index/SortIndexNode.h"
 #include "support/ByteOrder.h"
 
 #include <cstddef>
 #include <vector>
 
 using SortIndex = BTREE<KLXSortStruct>;
+using namespace sort_index_node;
 
 namespace {
 
-// Within a node: the element count, the elements from byte 2, the child
-// entries from byte 9538 (see the node layout in SortIndex.h).
-constexpr int kElementsAt = 2;
-constexpr int kChildrenAt = kElementsAt + SortIndex::kMaxElements * KLXSortStruct::kStoredSize;
-constexpr int kChildSize = 8;
-// Within an element.
-constexpr int kFilePosAt = 144;
-constexpr int kSelectedAt = 148;
-
-constexpr int ElementAt(int i) { return kElementsAt + i * KLXSortStruct::kStoredSize; }
-
-SortIndex::ChildEntry ChildIn(const std::uint8_t* d, int j)
+// Whether the changes name places of a tree of count elements, each after
+// the one before.
+template <class Change>
+bool InStrictOrder(const std::vector<Change>& changes, std::int32_t count)
 {
-    const std::uint8_t* p = d + kChildrenAt + j * kChildSize;
-    return {GetI32(p), GetI32(p + 4)};
+    for (std::size_t k = 0; k < changes.size(); ++k)
+        if (changes[k].position < 0 || changes[k].position >= count ||
+            (k > 0 && changes[k].position <= changes[k - 1].position))
+            return false;
+    return true;
+}
+
+// A node's bytes from the first that change (from; -1 before any) up to
+// the changed bytes at at, which the caller appends next: the bytes
+// between stay as they are, and the whole span goes out as one piece.
+void ExtendSpan(std::vector<std::uint8_t>& span, int& from, const std::uint8_t* d, int at)
+{
+    if (from < 0)
+        from = at;
+    else
+        span.insert(span.end(), d + from + std::ptrdiff_t(span.size()), d + at);
 }
 
 } // namespace
@@ -48,7 +56,7 @@ bool SortIndex::VisitInOrder(const ElementsVisit& visit, const RangeTest& wanted
         PathEntry& top = path_[depth_ - 1];
         std::uint8_t* d = top.node->Data();
         const int c = GetI16(d);
-        if (ChildIn(d, 0).node == 0) {
+        if (IsLeaf(d)) {
             if (!visit(top.node, 0, c, position))
                 return Fail();
             position += c;
@@ -69,7 +77,7 @@ bool SortIndex::VisitInOrder(const ElementsVisit& visit, const RangeTest& wanted
             ++position;
             continue;
         }
-        const ChildEntry child = ChildIn(d, step / 2);
+        const ChildEntry child = GetChild(d, step / 2);
         if (!wanted(position, child.count)) {
             position += child.count;
             continue;
@@ -96,13 +104,9 @@ bool SortIndex::ReadPlaces(const PlaceVisit& visit)
 
 bool SortIndex::SetMarksInOrder(const std::vector<KLXMarkChange>& changes)
 {
-    for (std::size_t k = 0; k < changes.size(); ++k)
-        if (changes[k].position < 0 || changes[k].position >= count_ ||
-            (k > 0 && changes[k].position <= changes[k - 1].position))
-            return false;
+    if (!InStrictOrder(changes, count_))
+        return false;
     std::size_t next = 0;
-    // The node's bytes from the first mark that changes to the last, the
-    // new marks in them, go out as one piece.
     std::vector<std::uint8_t> span;
     return VisitInOrder(
         [&](BtNode* node, int first, int count, std::int32_t position) {
@@ -113,10 +117,7 @@ bool SortIndex::SetMarksInOrder(const std::vector<KLXMarkChange>& changes)
                 const int at = ElementAt(first + changes[next].position - position) + kSelectedAt;
                 if (d[at] == changes[next].mark)
                     continue;
-                if (from < 0)
-                    from = at;
-                else
-                    span.insert(span.end(), d + from + std::ptrdiff_t(span.size()), d + at);
+                ExtendSpan(span, from, d, at);
                 span.push_back(changes[next].mark);
             }
             return from < 0 || PutBytes(node, from, span.data(), int(span.size()));
@@ -129,14 +130,10 @@ bool SortIndex::SetMarksInOrder(const std::vector<KLXMarkChange>& changes)
 std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& changes,
                                          const std::function<bool(std::size_t k)>& take)
 {
-    for (std::size_t k = 0; k < changes.size(); ++k)
-        if (changes[k].position < 0 || changes[k].position >= count_ ||
-            (k > 0 && changes[k].position <= changes[k - 1].position))
-            return 0;
+    if (!InStrictOrder(changes, count_))
+        return 0;
     std::size_t done = 0;
     bool ended = false;
-    // The node's bytes from the first element that changes to the last, the
-    // new elements in them, go out as one piece.
     std::vector<std::uint8_t> span;
     VisitInOrder(
         [&](BtNode* node, int first, int count, std::int32_t position) {
@@ -151,10 +148,7 @@ std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& chan
                     ended = true;
                     break;
                 }
-                if (from < 0)
-                    from = at;
-                else
-                    span.insert(span.end(), d + from + std::ptrdiff_t(span.size()), d + at);
+                ExtendSpan(span, from, d, at);
                 KLXSortStruct moved = KLXSortStruct::Load(d + at);
                 moved.filePos = change.offset;
                 span.resize(span.size() + KLXSortStruct::kStoredSize);
