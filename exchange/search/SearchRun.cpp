@@ -360,13 +360,13 @@ TSearchResult RunSearch(TKLXFileDataManager& data, const char* query, bool exclu
     QX_QueryCache cache(&data);
     cache.CacheOnly = 1;
     cache.ValuesOnDemand = true;
-    if (const char* error = cache.Compile(query ? query : "")) {
+    const char* const text = query ? query : "";
+    if (const char* error = cache.Compile(text)) {
         result.Error = error;
         result.ErrorRecord = 0;
         return result;
     }
-    if (data.Index() && AnswersInAnyOrder(query ? query : "") &&
-        RunInFileOrder(data, cache, query ? query : "", exclusive, marks, result))
+    if (data.Index() && AnswersInAnyOrder(text) && RunInFileOrder(data, cache, text, exclusive, marks, result))
         return result;
     return RunInIndexOrder(data, cache, exclusive, marks);
 }

@@ -5,6 +5,7 @@
 #include "image/LoadPicture.h"
 #include "storage/utils/FileLookup.h"
 #include "storage/utils/PackedDate.h"
+#include "support/ByteOrder.h"
 #include "support/Number.h"
 #include "support/TDate.h"
 
@@ -216,9 +217,9 @@ bool KLXFieldData::Normalize(string& target, bool own, const KLXFieldInfoStruct&
 
 std::string_view StoredText(const std::uint8_t* bytes)
 {
-    const std::size_t at = 2 + std::size_t(bytes[0] | bytes[1] << 8);
+    const std::size_t at = 2 + std::size_t(GetU16(bytes));
     const auto text = reinterpret_cast<const char*>(bytes + at + 2);
-    const std::size_t n = std::size_t(bytes[at] | bytes[at + 1] << 8);
+    const std::size_t n = GetU16(bytes + at);
     const void* zero = std::memchr(text, 0, n);
     return {text, zero ? std::size_t(static_cast<const char*>(zero) - text) : n};
 }
@@ -288,23 +289,18 @@ const char* KLXFieldData::SetText(const string& text, const KLXFieldInfoStruct& 
 
 std::int32_t RewrittenAsStored(const std::uint8_t* bytes, std::int32_t available, const KLXFieldInfoStruct& layout)
 {
-    std::int32_t at = 0;
-    std::int32_t nameLength = 0;
-    for (int counted = 0; counted < 2; ++counted) {
-        if (available - at < 2)
-            return 0;
-        const std::int32_t n = bytes[at] | bytes[at + 1] << 8;
-        at += 2;
-        if (std::size_t(n) > MaxStoredText || available - at < n || std::memchr(bytes + at, 0, std::size_t(n)))
-            return 0;
-        nameLength = counted == 0 ? n : nameLength;
-        at += n;
-    }
-    if (at >= available || bytes[at] != 0)
+    if (!StoredFormFits(bytes, available))
         return 0;
-    const bool loads = layout.Has(FieldFlag::Linked) && nameLength > 0 &&
+    const std::size_t name = GetU16(bytes);
+    const std::uint8_t* text = bytes + 2 + name;
+    const std::size_t length = GetU16(text);
+    const std::uint8_t* flag = text + 2 + length;
+    if (name > MaxStoredText || length > MaxStoredText || std::memchr(bytes + 2, 0, name) ||
+        std::memchr(text + 2, 0, length) || *flag != 0)
+        return 0;
+    const bool loads = layout.Has(FieldFlag::Linked) && name > 0 &&
                        (layout.Type == FieldPicture || layout.Type == FieldTextDocument);
-    return loads ? 0 : at + 1;
+    return loads ? 0 : std::int32_t(flag + 1 - bytes);
 }
 
 bool IsSortKeyField(const KLXSortOrder& order, std::int16_t field)

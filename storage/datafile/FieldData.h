@@ -26,6 +26,7 @@
 #include "storage/datafile/FieldInfo.h"
 #include "storage/datafile/ReadWriteCache.h"
 #include "storage/index/SortIndex.h"
+#include "support/ByteOrder.h"
 #include "support/TFile.h"
 #include "support/string.h"
 
@@ -100,7 +101,7 @@ inline bool StoredFormFits(const std::uint8_t* bytes, std::int32_t available)
     for (int counted = 0; counted < 2; ++counted) {
         if (available - at < 2)
             return false;
-        at += 2 + (bytes[at] | bytes[at + 1] << 8);
+        at += 2 + GetU16(bytes + at);
     }
     return at < available;
 }
