@@ -53,7 +53,8 @@
 //  6. A new version may take a value from its old version's bytes as they
 //     are stored (UpdateRecordKeeping) only where writing what a whole read
 //     gives of that value repeats them: the file holds exactly the bytes a
-//     whole read and UpdateRecord would have given it.
+//     whole read and UpdateRecord would have given it. Reorganize carries
+//     a record so only when that holds of every value, its keys read.
 #pragma once
 
 #include "storage/documents/Background.h"
@@ -239,8 +240,9 @@ public:
     // Empties one field in every valid record, in place.
     bool ClearFieldInAllRecords(int field);
     // A new data file without deleted records and a new index, every key
-    // rebuilt and every mark cleared. The current values hold the last
-    // record read afterwards: callers read their record again. Damaged
+    // rebuilt and every mark cleared. The current values hold what was read
+    // last of the records carried (of one carried as stored, its keys):
+    // callers read their record again. Damaged
     // records (a deleted flag other than 0 and 1, values that cannot be
     // read) stay behind and a record whose embedded picture cannot be read
     // goes without it; the user is told how many, and when no record at all
@@ -379,15 +381,17 @@ private:
         KLXSortIndex& index;
         bool inOrder;
     };
-    bool CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to, ReorganizeCounts& counts);
+    bool CarryRecord(std::int64_t at, const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to,
+                     ReorganizeCounts& counts);
     bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
                           ReorganizeCounts& counts);
     bool CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to, ReorganizeCounts& counts);
     bool CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to, ReorganizeCounts& counts);
     bool CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
                      std::int64_t end, ReorganizeCounts& counts);
-    // Appends the current values to the new files.
-    bool AppendToBatch(NewFiles& to);
+    // Appends the current values to the new files, the kept ones from
+    // their old version.
+    bool AppendToBatch(NewFiles& to, const KeptValues* kept);
 
     std::unique_ptr<KLXSortIndex> index_;
     std::unique_ptr<TFile> data_;

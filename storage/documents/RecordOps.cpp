@@ -41,6 +41,15 @@ constexpr std::int64_t StartSlot = 128;
 // The fields 0 .. count - 1 as a set.
 constexpr std::uint64_t FieldsBelow(int count) { return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1; }
 
+// The sort order's key fields as a set.
+std::uint64_t KeyFields(const KLXSortOrder& order)
+{
+    std::uint64_t keys = 0;
+    for (const std::uint16_t field : order.field)
+        keys |= field < KLXFieldCount ? std::uint64_t(1) << field : 0;
+    return keys;
+}
+
 } // namespace
 
 // Takes back a record that was not written whole: the file ends at length
@@ -938,25 +947,32 @@ bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end,
     return true;
 }
 
-// Carries the live record just read across to the new file; one whose
-// values cannot be read is counted as damaged and stays behind. False when
-// the new file could not take it.
-bool TKLXFileDataManager::CarryRecord(const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to,
-                                      ReorganizeCounts& counts)
+// Carries the live record at at, just read, across to the new file; one
+// whose values cannot be read is counted as damaged and stays behind. A
+// record whose every value a whole read gives back as stored goes across
+// as stored (rule 6): only its keys are read, for its element; it holds no
+// picture to lose. False when the new file could not take it.
+bool TKLXFileDataManager::CarryRecord(std::int64_t at, const KLXRecordHead& head, const std::uint8_t* bytes,
+                                      NewFiles& to, ReorganizeCounts& counts)
 {
-    if (!ReadValues(*data_, head, bytes, Values)) {
+    KeptValues kept;
+    const bool keeping = FindKeptValues(std::int32_t(at), head, 0, kept);
+    const std::uint64_t fields = keeping ? KeyFields(Head.Header.SortOrder) : AllFields;
+    if (!ReadValues(*data_, head, bytes, Values, fields)) {
         ++counts.damaged;
         return true;
     }
     bool whole = true;
-    for (int i = 0; i < head.FieldCount; ++i)
+    for (int i = 0; !keeping && i < head.FieldCount; ++i)
         whole = !LostPicture(head, i) && whole;
     counts.damaged += whole ? 0 : 1;
     // A record of the previous version brings 32 values; the rest are empty.
-    for (int i = 0; i < KLXFieldCount; ++i)
+    for (std::uint64_t rest = fields; rest; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
         if ((i >= head.FieldCount || !Head.Layouts[i].IsUsed()) && !Values[i].IsEmpty())
             Values[i].Clear();
-    if (!AppendToBatch(to))
+    }
+    if (!AppendToBatch(to, keeping ? &kept : nullptr))
         return false;
     ++counts.carried;
     return true;
@@ -976,7 +992,7 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
         const std::uint8_t* bytes = nullptr;
         const std::int64_t at = slot;
         slot = -1;
-        return !HeadAt(at, head, bytes) || CarryRecord(head, bytes, to, counts);
+        return !HeadAt(at, head, bytes) || CarryRecord(at, head, bytes, to, counts);
     };
     TProgressSteps progress;
     const std::int32_t count = index_->Count();
@@ -1009,7 +1025,7 @@ bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, 
         // the record is damaged and stays behind.
         if (head.Deleted > 1)
             ++counts.damaged;
-        else if (head.Deleted == 0 && !CarryRecord(head, bytes, to, counts))
+        else if (head.Deleted == 0 && !CarryRecord(at, head, bytes, to, counts))
             return false;
         progress.Show(next - start, end - start);
     }
@@ -1070,7 +1086,7 @@ bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const st
     return false;
 }
 
-bool TKLXFileDataManager::AppendToBatch(NewFiles& to)
+bool TKLXFileDataManager::AppendToBatch(NewFiles& to, const KeptValues* kept)
 {
     TReadWriteCache& batch = to.batch;
     if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
@@ -1079,7 +1095,7 @@ bool TKLXFileDataManager::AppendToBatch(NewFiles& to)
     const std::int64_t offset = batch.Offset();
     std::int32_t position = -1;
     element.filePos = std::int32_t(offset);
-    return PutRecord(batch, to.file, offset) && !batch.Failed() &&
+    return PutRecord(batch, to.file, offset, kept) && !batch.Failed() &&
            (to.inOrder ? to.index.AppendInOrder(element) : to.index.Insert(element, position));
 }
 

@@ -3,6 +3,7 @@
 // reorganising.
 #include "support.h"
 
+#include <fstream>
 #include <functional>
 
 using namespace documents_test;
@@ -822,6 +823,135 @@ TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
         ASSERT_TRUE(r.Reorganize());
         EXPECT_EQ(NamesInOrder(r), (std::vector<std::string>{"Anton", "Berta", "Cäsar", "Dora", "Emil"}));
     }
+}
+
+// A record whose values a whole read gives back as stored goes across as
+// it is stored: the new file holds the very bytes that reading each record
+// whole and appending it give, and the keys are the values' own. The
+// records: of every type, and those read otherwise (a zero byte inside a
+// text, a picture flag on a text, a field not in use holding a value, room
+// after a value, a text into the next value, the previous version, longer
+// than the record buffer, linked files a read loads, pictures inside the
+// record, whole or damaged, a damaged deleted flag).
+TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
+{
+    static constexpr int Unused = 20, Embedded = 7, Notes = 8;
+    std::ofstream(scratch.Path("brief.txt"), std::ios::binary) << "Lieber Karl";
+    const auto setUp = [](TKLXFileDataManager& d) {
+        SetUpAllTypes(d, "");
+        d.Head.Layouts[FieldList].Type = FieldText;
+        for (const auto& [field, type] : {std::pair{Embedded, std::uint16_t(FieldPicture)}, std::pair{Notes, std::uint16_t(FieldTextDocument)}}) {
+            d.Head.Layouts[field].InUse = 1;
+            d.Head.Layouts[field].Type = type;
+            d.Head.Layouts[field].Flags &= ~FieldFlag::Linked;
+        }
+        d.Head.Header.SortOrder.field[1] = FieldNumber;
+        d.Head.Header.SortOrder.field[2] = FieldDate;
+        d.Head.Header.SortOrder.field[3] = Unused;
+        d.Head.Header.SortOrder.descending[1] = 1;
+    };
+    setUp(m);
+    const auto values = [](const char* name, std::size_t count = KLXFieldCount) {
+        std::vector<Bytes> v(count, StoredValue("", ""));
+        v[FieldText] = StoredValue("", name);
+        v[FieldNumber] = StoredValue("", "2");
+        v[FieldDate] = StoredValue("", "3.4.1999");
+        v[FieldList] = StoredValue("", "rot");
+        return v;
+    };
+    Bytes damagedPicture = StoredValue("", "");
+    damagedPicture.back() = 1;
+    damagedPicture.insert(damagedPicture.end(), {'B', 'M', 0xF0, 0xFF, 0xFF, 0x7F});
+    damagedPicture.resize(damagedPicture.size() + 8 + 40, 0);
+    const struct {
+        const char* name;
+        std::function<void(std::vector<Bytes>&)> change;
+        std::size_t count = KLXFieldCount;
+        std::uint8_t deleted = 0;
+    } peculiar[] = {
+        {"Anna", [](auto&) {}},
+        {"Bert", [](auto& v) { v[FieldList] = StoredValue("", std::string("ro\0t", 4)); }},
+        {"Cora", [](auto& v) { v[FieldLogical] = StoredValue("", "1"), v[FieldLogical].back() = 1; }},
+        {"Dirk", [](auto& v) { v[FieldNumber] = StoredValue("Name", "7.5"); }},
+        {"Emil", [](auto& v) { v[Unused] = StoredValue("", "nicht in Gebrauch"); }},
+        {"Frau", [](auto& v) { v[FieldDate].insert(v[FieldDate].end(), {9, 9, 9}); }},
+        {"Gerd", [](auto& v) { v[FieldNumber] = {0, 0, 3, 0, '4', 0}; }},
+        {"Hans", [](auto&) {}, 32},
+        {"Ilse", [](auto& v) { v[Notes] = StoredValue("", std::string(70000, 'i')); }},
+        {"Jana", [](auto& v) { v[FieldTextDocument] = StoredValue("brief.txt", ""); }},
+        {"Karl", [](auto& v) { v[FieldPicture] = StoredValue("fehlt.bmp", ""); }},
+        {"Lena", [&](auto& v) { v[Embedded] = damagedPicture; }},
+        {"Mona", [](auto& v) { v[Notes] = StoredValue("notiz", "Notiz"); }},
+        {"Nora", [](auto&) {}, KLXFieldCount, 2},
+        {"Otto", [](auto& v) { v[FieldNumber] = StoredValue("", "19"), v[FieldDate] = StoredValue("", "1.1.2001"); }},
+    };
+    for (const char* name : {"Zeno", "Paul", "Rita"}) {
+        SetValues(m, Person{name, "brief.txt", "", "1", "5", "", "24.12.1996", "blau"});
+        m.Values[Embedded].Picture = std::string(name) == "Paul" ? SmallPicture() : nullptr;
+        m.Values[Notes].Text = "Text im Satz";
+        std::int32_t position;
+        ASSERT_TRUE(m.AppendRecord(position, false));
+    }
+    // Each peculiar record takes the place of a plain one of its name.
+    TFile& file = *m.DataFile();
+    for (const auto& r : peculiar) {
+        const std::int32_t position = Append(r.name);
+        std::vector<Bytes> v = values(r.name, r.count);
+        r.change(v);
+        Bytes record = RecordImage(r.count == KLXFieldCount ? Bytes(KLXTag, KLXTag + 4) : Bytes{0x01, 0x5C, 0xBC, 0},
+                                   v);
+        record[4] = r.deleted;
+        KLXSortStruct element;
+        ASSERT_TRUE(m.Index()->Read(position, element));
+        ASSERT_TRUE(file.Seek(element.filePos + 4));
+        ASSERT_EQ(file.Write("\x01\x00", 2), 2u);
+        ASSERT_TRUE(file.Seek(0, TFile::End));
+        element.filePos = std::int32_t(file.Position());
+        ASSERT_EQ(file.Write(record.data(), record.size()), record.size());
+        ASSERT_TRUE(m.Index()->Replace(position, element));
+    }
+    ASSERT_TRUE(m.DeleteRecord(m.RecordCount() - 1));
+    // What reading each record whole and appending it writes, in the old
+    // index's order.
+    TestOwner o(scratch.Path("Ganz.KLX").c_str());
+    TKLXFileDataManager whole(&o);
+    ASSERT_TRUE(whole.Open(nullptr));
+    setUp(whole);
+    for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+        for (KLXFieldData& value : m.Values)
+            value.Clear();
+        if (!m.ReadRecord(p, false))
+            continue;
+        whole.Values = std::move(m.Values);
+        std::int32_t position;
+        ASSERT_EQ(whole.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Appended) << p;
+    }
+    // A key field's stale value is no record's: the first record goes across as stored.
+    m.Values[Unused].Text = "alt";
+    m.Values[FieldNumber].Text = "99";
+    ASSERT_TRUE(m.Reorganize());
+    const auto records = [](const TKLXFileDataManager& d) {
+        const Bytes data = ReadBytes(d.Path(TKLXFileDataManager::DataWorkPath).str());
+        return Bytes(data.begin() + KLXRecordStart, data.end());
+    };
+    const Bytes expected = records(whole), written = records(m);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_EQ(std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first - written.begin(),
+              std::ptrdiff_t(std::min(written.size(), expected.size())));
+    ASSERT_EQ(m.RecordCount(), whole.RecordCount());
+    for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+        KLXSortStruct a, b;
+        ASSERT_TRUE(m.Index()->Read(p, a));
+        ASSERT_TRUE(whole.Index()->Read(p, b));
+        EXPECT_EQ(a.filePos, b.filePos) << p;
+        for (int k = 0; k < KLXSortStruct::kKeys; ++k) {
+            EXPECT_STREQ(a.key[k], b.key[k]) << p << " " << k;
+            EXPECT_EQ(a.numeric[k], b.numeric[k]) << p << " " << k;
+        }
+    }
+    // The damaged deleted flag and the damaged picture.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.str().find(": 2"), std::string::npos) << host.messages[0].text.str();
 }
 
 } // namespace

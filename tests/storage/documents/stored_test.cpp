@@ -163,22 +163,6 @@ Bytes BackgroundBlock(std::uint32_t length, std::uint32_t flags, std::uint16_t t
     return b;
 }
 
-// A 2 x 2 picture of 24 bits per pixel as a packed bitmap.
-std::unique_ptr<TDib> SmallPicture()
-{
-    DibBlock block = DibBlock::Allocate(40 + 16, true);
-    std::uint8_t* p = block.Data();
-    p[0] = 40;
-    p[4] = 2;   // width
-    p[8] = 2;   // height
-    p[12] = 1;  // planes
-    p[14] = 24;
-    p[40] = 0xFF;
-    auto dib = std::make_unique<TDib>(std::move(block));
-    EXPECT_TRUE(dib->IsOk());
-    return dib;
-}
-
 TEST_F(StoredForms, ANewBackgroundIsThirtyEightBytes)
 {
     TBackground background;

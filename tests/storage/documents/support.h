@@ -5,6 +5,7 @@
 #pragma once
 
 #include "storage/documents/DataManager.h"
+#include "image/TDib.h"
 #include "tests/common/ScratchDirectory.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/utils/FileUtils.h"
@@ -107,6 +108,22 @@ inline Bytes RecordImage(const Bytes& marker, const std::vector<Bytes>& values)
     for (const Bytes& v : values)
         record.insert(record.end(), v.begin(), v.end());
     return record;
+}
+
+// A 2 x 2 picture of 24 bits per pixel as a packed bitmap.
+inline std::unique_ptr<TDib> SmallPicture()
+{
+    DibBlock block = DibBlock::Allocate(40 + 16, true);
+    std::uint8_t* p = block.Data();
+    p[0] = 40;
+    p[4] = 2;   // width
+    p[8] = 2;   // height
+    p[12] = 1;  // planes
+    p[14] = 24;
+    p[40] = 0xFF;
+    auto dib = std::make_unique<TDib>(std::move(block));
+    EXPECT_TRUE(dib->IsOk());
+    return dib;
 }
 
 // An owner that counts how often its record view was asked to store.
