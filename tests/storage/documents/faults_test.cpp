@@ -321,25 +321,52 @@ TEST_F(Faults, AFailedBatchRefusesAppendsUntilItEnds)
     EXPECT_EQ(NamesInOrder(m), Names(0, 4));
 }
 
+// The new file stops growing before its first block went out or after
+// some: the old files stay as they were, the records carried as stored and
+// those read whole (every third names a linked letter, which a read loads)
+// alike.
 TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
 {
-    TestOwner owner(scratch.Path("R.KLX").c_str());
-    TKLXFileDataManager m(&owner);
-    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("R.KLX"), 20).c_str()));
-    ASSERT_TRUE(m.DeleteRecord(0));
-    owner.SetDirty(false);
-    const std::string dataWork = m.Path(TKLXFileDataManager::DataWorkPath).str();
-    const std::size_t files = scratch.WorkFiles().size();
-    {
-        FileSizeLimit limit(KLXRecordStart + 2000);
-        EXPECT_FALSE(m.Reorganize());
+    const struct {
+        const char* what;
+        int records;
+        std::int64_t room;  // bytes the new data file may take after its header part
+    } cases[] = {
+        {"at once", 20, 2000},
+        {"part-way", 300, 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.Path(std::string("R") + c.what[0] + ".KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, c.records).c_str()));
+        for (std::int32_t p = 0; p < c.records; p += 3) {
+            ASSERT_TRUE(m.ReadRecord(p, false));
+            m.Values[FieldTextDocument].Name = "brief.txt";
+            ASSERT_TRUE(m.UpdateRecord(p));
+        }
+        ASSERT_TRUE(m.DeleteRecord(0));
+        owner.SetDirty(false);
+        const std::string dataWork = m.Path(TKLXFileDataManager::DataWorkPath).str();
+        const Bytes old = ReadBytes(dataWork);
+        const std::size_t files = scratch.WorkFiles().size();
+        {
+            FileSizeLimit limit(KLXRecordStart + c.room);
+            EXPECT_FALSE(m.Reorganize());
+        }
+        EXPECT_EQ(m.Path(TKLXFileDataManager::DataWorkPath).str(), dataWork);
+        EXPECT_EQ(ReadBytes(dataWork), old);
+        EXPECT_EQ(scratch.WorkFiles().size(), files);
+        EXPECT_FALSE(owner.IsDirty());
+        EXPECT_EQ(NamesInOrder(m), Names(1, c.records - 1));
+        ASSERT_TRUE(m.Reorganize());
+        EXPECT_EQ(NamesInOrder(m), Names(1, c.records - 1));
+        for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+            ASSERT_TRUE(m.ReadRecord(p, false));
+            EXPECT_EQ(m.Values[FieldTextDocument].Name.str(), (p + 1) % 3 == 0 ? "brief.txt" : "") << p;
+        }
     }
-    EXPECT_EQ(m.Path(TKLXFileDataManager::DataWorkPath).str(), dataWork);
-    EXPECT_EQ(scratch.WorkFiles().size(), files);
-    EXPECT_FALSE(owner.IsDirty());
-    EXPECT_EQ(NamesInOrder(m), Names(1, 19));
-    ASSERT_TRUE(m.Reorganize());
-    EXPECT_EQ(NamesInOrder(m), Names(1, 19));
 }
 
 TEST_F(Faults, ASaveThatCannotCopyBackKeepsTheOldFilesWhole)
