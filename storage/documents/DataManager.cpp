@@ -492,5 +492,7 @@ void TKLXFileDataManager::CollectUsedFields()
 
 std::int32_t TKLXFileDataManager::RecordCount() const
 {
-    return index_ ? index_->Count() + std::int32_t(appended_.size()) : 0;
+    if (!index_)
+        return 0;
+    return index_->Count() + std::int32_t(appended_.size() + (runs_ ? runs_->Count() : 0));
 }
