@@ -74,60 +74,79 @@ KLXSortRuns::KLXSortRuns(string scratchPath, std::size_t runLength)
 
 KLXSortRuns::~KLXSortRuns()
 {
+    Settle();
     file_.Close();
     std::remove(path_.c_str());
 }
 
 bool KLXSortRuns::Add(const KLXSortStruct& element)
 {
-    if (held_.size() == runLength_ && !WriteHeld())
-        return false;
+    if (held_.size() == runLength_) {
+        if (!Settle())
+            return false;
+        std::swap(writing_, held_);
+        held_.clear();
+        writer_ = std::async(std::launch::async, [this] { return WriteRun(); });
+    }
     held_.push_back(element);
     held_.back().EndKeys();
     return true;
 }
 
-std::vector<std::uint32_t> KLXSortRuns::SortedHeld() const
+std::vector<std::uint32_t> KLXSortRuns::Sorted(const std::vector<KLXSortStruct>& run)
 {
-    std::vector<std::uint32_t> order(held_.size());
+    std::vector<std::uint32_t> order(run.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return KeyOrder(held_[a], held_[b]) < 0; });
+                     [&run](std::uint32_t a, std::uint32_t b) { return KeyOrder(run[a], run[b]) < 0; });
     return order;
 }
 
 // The runs lie one after the other from the file's start; a run that could
-// not be written whole counts for nothing and is written over by the next.
-bool KLXSortRuns::WriteHeld()
+// not be written whole counts for nothing.
+bool KLXSortRuns::WriteRun()
 {
+    writingOrder_ = Sorted(writing_);
     if (!file_.IsOpen() && !file_.Open(path_.c_str(), TFile::Create))
         return false;
-    const Run run{std::int64_t(written_ * kStored), held_.size()};
     file_.ClearError();
-    if (!file_.Seek(run.at))
+    if (!file_.Seek(std::int64_t(written_ * kStored)))
         return false;
-    const std::vector<std::uint32_t> order = SortedHeld();
     std::vector<std::uint8_t> bytes(kReadElements * kStored);
-    for (std::size_t from = 0; from < order.size(); from += kReadElements) {
-        const std::size_t n = std::min(kReadElements, order.size() - from);
+    for (std::size_t from = 0; from < writingOrder_.size(); from += kReadElements) {
+        const std::size_t n = std::min(kReadElements, writingOrder_.size() - from);
         for (std::size_t i = 0; i < n; ++i)
-            held_[order[from + i]].Store(bytes.data() + i * kStored);
+            writing_[writingOrder_[from + i]].Store(bytes.data() + i * kStored);
         if (file_.Write(bytes.data(), n * kStored) != n * kStored)
             return false;
     }
-    runs_.push_back(run);
-    written_ += held_.size();
-    held_.clear();
     return true;
+}
+
+bool KLXSortRuns::Settle()
+{
+    if (writer_.valid()) {
+        if (!writer_.get())
+            return false;
+        runs_.push_back({std::int64_t(written_ * kStored), writing_.size()});
+        written_ += writing_.size();
+        writing_.clear();
+    }
+    return writing_.empty();
 }
 
 bool KLXSortRuns::Merge(const Sink& sink)
 {
+    // A run that could not go to the file is given from memory, before
+    // the one that filled after it.
+    Settle();
     std::vector<Cursor> cursors;
-    cursors.reserve(runs_.size() + 1);
+    cursors.reserve(runs_.size() + 2);
     for (const Run& run : runs_)
         cursors.emplace_back(file_, run);
-    cursors.emplace_back(held_, SortedHeld());
+    if (!writing_.empty())
+        cursors.emplace_back(writing_, writingOrder_);
+    cursors.emplace_back(held_, Sorted(held_));
     // The cursors with an element, the one whose element comes first on
     // top; of equal keys the earlier run's, which was added first.
     const auto after = [&cursors](std::size_t a, std::size_t b) {

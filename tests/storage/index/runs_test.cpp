@@ -65,11 +65,11 @@ TEST_F(SortRuns, GiveBackEveryElementInKeyOrderEqualKeysAsTheyCame)
             for (const KLXSortStruct& e : elements)
                 ASSERT_TRUE(runs.Add(e));
             EXPECT_EQ(runs.Count(), std::size_t(n));
-            // Only runs beyond the one held go to the file.
-            EXPECT_EQ(std::filesystem::exists(scratch), std::size_t(n) > kRun);
             bool ok = false;
             EXPECT_EQ(Merged(runs, ok), InStableOrder(elements));
             EXPECT_TRUE(ok);
+            // Only runs before the one filling go to the file.
+            EXPECT_EQ(std::filesystem::exists(scratch), std::size_t(n) > kRun);
         }
         EXPECT_FALSE(std::filesystem::exists(scratch));
     }
@@ -92,17 +92,17 @@ TEST_F(SortRuns, AMergeStopsWhereTheSinkOrTheFileFails)
 }
 
 // A full run that cannot go to the file stays held, and the element that
-// found it full is not taken.
+// finds the next one full is not taken.
 TEST_F(SortRuns, ARunThatCannotBeWrittenStaysHeld)
 {
-    const std::vector<KLXSortStruct> elements = Elements(int(kRun) + 1);
+    const std::vector<KLXSortStruct> elements = Elements(2 * int(kRun) + 1);
     KLXSortRuns runs(Path("missing") + "/runs", kRun);
-    for (std::size_t i = 0; i < kRun; ++i)
+    for (std::size_t i = 0; i < 2 * kRun; ++i)
         ASSERT_TRUE(runs.Add(elements[i]));
-    EXPECT_FALSE(runs.Add(elements[kRun]));
-    EXPECT_EQ(runs.Count(), kRun);
+    EXPECT_FALSE(runs.Add(elements[2 * kRun]));
+    EXPECT_EQ(runs.Count(), 2 * kRun);
     bool ok = false;
-    EXPECT_EQ(Merged(runs, ok), InStableOrder({elements.begin(), elements.begin() + kRun}));
+    EXPECT_EQ(Merged(runs, ok), InStableOrder({elements.begin(), elements.end() - 1}));
     EXPECT_TRUE(ok);
 }
 
