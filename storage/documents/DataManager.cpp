@@ -466,6 +466,7 @@ void TKLXFileDataManager::Close()
     updates_.reset();
     appended_.clear();
     appends_.reset();
+    runs_.reset();
     view_.Reset();
     data_.reset();
     index_.reset();
