@@ -27,6 +27,7 @@
 using namespace calc_document;
 using documents_test::Bytes;
 using documents_test::RecordImage;
+using documents_test::ReplaceWithImage;
 using documents_test::StoredValue;
 
 namespace {
@@ -480,16 +481,7 @@ void MakePeculiarDocument(const std::string& path)
         append(Person{r.name, "", "", "", "", "", ""}, nullptr);
         const Bytes marker =
             r.values.size() == KLXFieldCount ? Bytes(KLXTag, KLXTag + 4) : Bytes{0x01, 0x5C, 0xBC, 0x00};
-        const Bytes record = RecordImage(marker, r.values);
-        TFile& file = *m.DataFile();
-        KLXSortStruct element;
-        ASSERT_TRUE(m.Index()->Read(position, element));
-        ASSERT_TRUE(file.Seek(element.filePos + 4));
-        ASSERT_EQ(file.Write("\x01\x00", 2), 2u);
-        ASSERT_TRUE(file.Seek(0, TFile::End));
-        element.filePos = std::int32_t(file.Position());
-        ASSERT_EQ(file.Write(record.data(), record.size()), record.size());
-        ASSERT_TRUE(m.Index()->Replace(position, element));
+        ASSERT_NO_FATAL_FAILURE(ReplaceWithImage(m, position, RecordImage(marker, r.values)));
     }
     ASSERT_TRUE(m.Save());
 }

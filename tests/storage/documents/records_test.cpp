@@ -910,7 +910,6 @@ TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
         ASSERT_TRUE(m.AppendRecord(position, false));
     }
     // Each peculiar record takes the place of a plain one of its name.
-    TFile& file = *m.DataFile();
     for (const auto& r : peculiar) {
         const std::int32_t position = Append(r.name);
         std::vector<Bytes> v = values(r.name, r.count);
@@ -918,14 +917,7 @@ TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
         Bytes record = RecordImage(r.count == KLXFieldCount ? Bytes(KLXTag, KLXTag + 4) : Bytes{0x01, 0x5C, 0xBC, 0},
                                    v);
         record[4] = r.deleted;
-        KLXSortStruct element;
-        ASSERT_TRUE(m.Index()->Read(position, element));
-        ASSERT_TRUE(file.Seek(element.filePos + 4));
-        ASSERT_EQ(file.Write("\x01\x00", 2), 2u);
-        ASSERT_TRUE(file.Seek(0, TFile::End));
-        element.filePos = std::int32_t(file.Position());
-        ASSERT_EQ(file.Write(record.data(), record.size()), record.size());
-        ASSERT_TRUE(m.Index()->Replace(position, element));
+        ASSERT_NO_FATAL_FAILURE(ReplaceWithImage(m, position, record));
     }
     ASSERT_TRUE(m.DeleteRecord(m.RecordCount() - 1));
     // What reading each record whole and appending it writes, in the old

@@ -110,6 +110,21 @@ inline Bytes RecordImage(const Bytes& marker, const std::vector<Bytes>& values)
     return record;
 }
 
+// The record at position gets a new version of exactly these bytes (a
+// record image) at the end of the file, its old one marked deleted.
+inline void ReplaceWithImage(TKLXFileDataManager& m, std::int32_t position, const Bytes& record)
+{
+    TFile& file = *m.DataFile();
+    KLXSortStruct element;
+    ASSERT_TRUE(m.Index()->Read(position, element));
+    ASSERT_TRUE(file.Seek(element.filePos + 4));
+    ASSERT_EQ(file.Write("\x01\x00", 2), 2u);
+    ASSERT_TRUE(file.Seek(0, TFile::End));
+    element.filePos = std::int32_t(file.Position());
+    ASSERT_EQ(file.Write(record.data(), record.size()), record.size());
+    ASSERT_TRUE(m.Index()->Replace(position, element));
+}
+
 // A 2 x 2 picture of 24 bits per pixel as a packed bitmap.
 inline std::unique_ptr<TDib> SmallPicture()
 {
