@@ -250,11 +250,11 @@ public:
     // A new data file without deleted records and a new index, every key
     // rebuilt and every mark cleared. The current values hold what was read
     // last of the records carried (of one carried as stored, its keys):
-    // callers read their record again. Damaged
-    // records (a deleted flag other than 0 and 1, values that cannot be
-    // read) stay behind and a record whose embedded picture cannot be read
-    // goes without it; the user is told how many, and when no record at all
-    // could be carried over, the old files stay.
+    // callers read their record again. Damaged records (a deleted flag
+    // other than 0 and 1, values that cannot be read) stay behind and a
+    // record whose embedded picture cannot be read goes without it; the
+    // user is told how many, and when no record at all could be carried
+    // over, the old files stay.
     bool Reorganize();
 
     // The records of the document, those a batch of appends holds counted.

@@ -847,9 +847,10 @@ TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
 // whole and appending it give, and the keys are the values' own. The
 // records: of every type, and those read otherwise (a zero byte inside a
 // text, a picture flag on a text, a field not in use holding a value, room
-// after a value, a text into the next value, the previous version, longer
-// than the record buffer, linked files a read loads, pictures inside the
-// record, whole or damaged, a damaged deleted flag).
+// after a value, a text into the next value, the previous version, a text
+// too long to be stored again, linked files a read loads, pictures inside
+// the record, whole or damaged, a damaged deleted flag), and a record as
+// stored but longer than the record buffer.
 TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
 {
     static constexpr int Unused = 20, Embedded = 7, Notes = 8;
@@ -895,6 +896,7 @@ TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
         {"Gerd", [](auto& v) { v[FieldNumber] = {0, 0, 3, 0, '4', 0}; }},
         {"Hans", [](auto&) {}, 32},
         {"Ilse", [](auto& v) { v[Notes] = StoredValue("", std::string(70000, 'i')); }},
+        {"Ines", [](auto& v) { v[Notes] = v[FieldList] = StoredValue("", std::string(40000, 'i')); }},
         {"Jana", [](auto& v) { v[FieldTextDocument] = StoredValue("brief.txt", ""); }},
         {"Karl", [](auto& v) { v[FieldPicture] = StoredValue("fehlt.bmp", ""); }},
         {"Lena", [&](auto& v) { v[Embedded] = damagedPicture; }},
