@@ -90,10 +90,10 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
         offset = positionOrOffset;
         return positionOrOffset >= 0;
     }
-    KLXSortStruct element;
-    if (!ElementAt(positionOrOffset, element))
+    std::int32_t filePos = -1;
+    if (!index_ || !index_->ReadFilePos(positionOrOffset, filePos) || filePos == -1)
         return false;
-    offset = element.filePos;
+    offset = filePos;
     return true;
 }
 
@@ -728,9 +728,9 @@ void TKLXFileDataManager::ReadAhead(std::int32_t position)
 {
     const bool inOrder = position == lastPosition_ + 1;
     lastPosition_ = position;
-    KLXSortStruct element;
-    if (inOrder && index_->Read(position + ReadAheadDistance, element))
-        PrefetchRecord(element.filePos);
+    std::int32_t filePos = -1;
+    if (inOrder && index_->ReadFilePos(position + ReadAheadDistance, filePos))
+        PrefetchRecord(filePos);
 }
 
 void TKLXFileDataManager::PrefetchRecord(std::int64_t offset)

@@ -140,6 +140,8 @@ public:
     bool Insert(const KLXSortStruct& element, std::int32_t& position);
     bool Find(const KLXSortStruct& key, KLXSortStruct& found, std::int32_t& position);
     bool Read(std::int32_t position, KLXSortStruct& element);
+    // The file position of the element Read would give, the element not loaded.
+    bool ReadFilePos(std::int32_t position, std::int32_t& filePos);
     bool Replace(std::int32_t position, const KLXSortStruct& element);
     bool Remove(std::int32_t position, KLXSortStruct* removed);  // -1 = the last
 
