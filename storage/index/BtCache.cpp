@@ -369,9 +369,13 @@ BT_CACHE::Sent BT_CACHE::EndGather()
 {
     const Sent sent = waiting_.empty() ? Sent::Whole : SendGathered();
     gathering_ = false;
-    waiting_ = {};
-    waitingBytes_ = {};
-    runBytes_ = {};
+    // What a few nodes' changes took stays for the next gathering (a batch
+    // of updates completes one every few hundred records).
+    if (waitingBytes_.capacity() > kKeptBytes || runBytes_.capacity() > kKeptBytes) {
+        waiting_ = {};
+        waitingBytes_ = {};
+        runBytes_ = {};
+    }
     return sent;
 }
 

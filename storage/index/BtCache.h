@@ -201,6 +201,7 @@ private:
     static constexpr std::size_t kGatherBytes = 512 * 1024;
     static constexpr std::int64_t kRunSpan = 256 * 1024;  // bytes of one gathered write, at most
     static constexpr std::int64_t kRunGap = 8 * 1024;     // bytes between pieces it joins, at most
+    static constexpr std::size_t kKeptBytes = 64 * 1024;
     static constexpr std::size_t kWhole = SIZE_MAX;
     std::size_t RunEnd(std::size_t first) const;
     bool WriteRun(std::size_t first, std::size_t end, bool old, std::size_t length, std::size_t* written);
