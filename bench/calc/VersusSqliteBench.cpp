@@ -421,7 +421,10 @@ const bool kContext = [] {
     benchmark::AddCustomContext("kartolix_beyond_settings",
                                 "mapped views of the data and index work copies (file cache, not counted); "
                                 "while appends are batched (an import), a block of the record buffer's size "
-                                "and 152 bytes per record held there; "
+                                "and 152 bytes per record held there; a batch begun on an empty index holds "
+                                "the sorted runs of its elements for the index's bulk build: up to 65,536 "
+                                "elements of 152 bytes and 4 bytes of order each (about 10 MB), the rest in "
+                                "a scratch file, and while merging 38 KB per run there; "
                                 "while reorganising, a second block of the record buffer's size and 4 bytes "
                                 "per 128 bytes of the old data file; while a calculation writes back, a "
                                 "block of the record buffer's size for its batch of updates, 12 bytes "

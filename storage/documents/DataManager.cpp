@@ -466,6 +466,7 @@ void TKLXFileDataManager::Close()
     updates_.reset();
     appended_.clear();
     appends_.reset();
+    runs_.reset();
     view_.Reset();
     data_.reset();
     index_.reset();
@@ -492,5 +493,7 @@ void TKLXFileDataManager::CollectUsedFields()
 
 std::int32_t TKLXFileDataManager::RecordCount() const
 {
-    return index_ ? index_->Count() + std::int32_t(appended_.size()) : 0;
+    if (!index_)
+        return 0;
+    return index_->Count() + std::int32_t(appended_.size() + (runs_ ? runs_->Count() : 0));
 }

@@ -51,11 +51,16 @@
 //     disk, where a reorganisation carries it as a record of its own.
 //  5. Appends gathered in a batch (BeginAppends) go out with one write per
 //     half block; only then, in the order they were made, does the index
-//     learn of each record, as rule 1 asks. A duplicate is refused at once,
-//     against the index and the batch's own records. A batch goes out
+//     learn of each record, as rule 1 asks. A batch begun on an empty index
+//     of a document that allows duplicates keeps the elements of what went
+//     out in sorted runs instead, and the index is built of them in bulk
+//     when the batch settles. A duplicate is refused at once, against the
+//     index and the batch's own records. A batch goes out, and settles,
 //     before anything reads a record or the index, before any other change,
 //     and when it ends; a failure cuts the file back at the first record the
-//     index did not take and takes back that append and every one after it.
+//     index did not take and takes back that append and every one after it:
+//     a bulk build that fails leaves the index empty and takes back every
+//     record it was to hold.
 //  6. A new version may take a value from its old version's bytes as they
 //     are stored (UpdateRecordKeeping) only where writing what a whole read
 //     gives of that value repeats them: the file holds exactly the bytes a
@@ -70,6 +75,7 @@
 #include "storage/lists/KLXMapFile.h"
 #include "storage/datafile/ReadWriteCache.h"
 #include "storage/index/SortIndex.h"
+#include "storage/index/SortRuns.h"
 #include "support/TFile.h"
 #include "support/string.h"
 
@@ -169,7 +175,9 @@ public:
     AppendResult AppendRecordEx(std::int32_t& position, bool normalise);
     // A run of appends (an import): from here on AppendRecordEx gathers the
     // new records in a block of the record buffer's size (rule 5); after a
-    // failure of the batch it refuses every further append.
+    // failure of the batch it refuses every further append. Into an empty
+    // index of a document that allows duplicates the batch also holds the
+    // sorted runs of its elements (KLXSortRuns) until it settles.
     void BeginAppends();
     // Writes out what the batch holds, lets the index learn of it and ends
     // the batch; false when an append of it failed (that record and those
@@ -347,6 +355,9 @@ private:
     bool QueueAppend();
     bool FlushAppends();
     void SettleAppends();
+    bool BuildIndexOfRuns();
+    // Closes index and opens it at path anew, empty.
+    bool StartIndexAnew(KLXSortIndex& index, const string& path);
     // The head of the record at offset through the view, and its value
     // area there; null when the view cannot give them.
     const std::uint8_t* MappedRecord(std::int64_t offset, KLXRecordHead& head);
@@ -424,6 +435,10 @@ private:
     std::unique_ptr<TReadWriteCache> appends_;
     std::vector<KLXSortStruct> appended_;
     bool appendsFailed_ = false;
+    // While the index is to be built in bulk: the elements of the records
+    // that went out, and the offset of the first of them.
+    std::unique_ptr<KLXSortRuns> runs_;
+    std::int64_t runsFirst_ = -1;
     // The values a record is read into before they become the current ones.
     std::array<KLXFieldData, KLXFieldCount> scratch_;
 };

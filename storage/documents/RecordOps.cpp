@@ -220,6 +220,9 @@ bool TKLXFileDataManager::WouldRefuseDuplicate(std::int32_t ignore)
 {
     if (Head.Header.AllowDuplicates || !index_)
         return false;
+    // Records waiting for a bulk build are looked for in the index.
+    if (runs_)
+        SettleAppends();
     KLXSortStruct element = MakeElement();
     // The records of a batch of appends have no position to ignore.
     if (std::any_of(appended_.begin(), appended_.end(),
@@ -294,6 +297,10 @@ void TKLXFileDataManager::BeginAppends()
         return;
     appends_ = NewBatchBlock();
     appendsFailed_ = false;
+    string scratch;
+    if (index_ && index_->Count() == 0 && !index_->NeedsRebuild() && Head.Header.AllowDuplicates &&
+        MakeTempFileName(scratch))
+        runs_ = std::make_unique<KLXSortRuns>(scratch);
 }
 
 bool TKLXFileDataManager::EndAppends()
@@ -309,6 +316,8 @@ void TKLXFileDataManager::SettleAppends()
 {
     if (!appended_.empty())
         FlushAppends();
+    if (runs_)
+        BuildIndexOfRuns();
 }
 
 // The new record goes into the batch's block; a write is under way there
@@ -334,15 +343,21 @@ bool TKLXFileDataManager::QueueAppend()
     return !appends_->PassThrough() || FlushAppends();
 }
 
-// The block goes out; then the index learns of each record, in the order
-// appended. From the first it cannot take, the file is cut back: that
-// record and those after it are taken back.
+// The block goes out; then the index, or the runs it is to be built of,
+// learns of each record, in the order appended. From the first it cannot
+// take, the file is cut back: that record and those after it are taken
+// back.
 bool TKLXFileDataManager::FlushAppends()
 {
     std::size_t done = 0;
     std::int32_t position = -1;
+    if (runs_ && runs_->Count() == 0)
+        runsFirst_ = appended_.front().filePos;
+    const auto take = [&](const KLXSortStruct& element) {
+        return runs_ ? runs_->Add(element) : index_->Insert(element, position);
+    };
     if (appends_->EndWrite() && !data_->Error())
-        while (done < appended_.size() && index_->Insert(appended_[done], position))
+        while (done < appended_.size() && take(appended_[done]))
             ++done;
     const bool all = done == appended_.size();
     if (!all) {
@@ -351,6 +366,34 @@ bool TKLXFileDataManager::FlushAppends()
     }
     appended_.clear();
     return all;
+}
+
+// The index, empty since the batch began, is built of the runs at once;
+// when it cannot be, it is empty again and every record it was to hold is
+// taken back.
+bool TKLXFileDataManager::BuildIndexOfRuns()
+{
+    const std::unique_ptr<KLXSortRuns> runs = std::move(runs_);
+    if (runs->Count() == 0)
+        return true;
+    const bool built = index_->BeginBulk() &&
+                       runs->Merge([this](const KLXSortStruct& e) { return index_->AppendInOrder(e); }) &&
+                       index_->EndBulk();
+    if (built)
+        return true;
+    StartIndexAnew(*index_, paths_[IndexWorkPath]);
+    CutFile(*data_, runsFirst_);
+    appendsFailed_ = true;
+    return false;
+}
+
+bool TKLXFileDataManager::StartIndexAnew(KLXSortIndex& index, const string& path)
+{
+    index.Close();
+    if (!index.Open(path.c_str(), 2))
+        return false;
+    index.SetBudget(Head.Header.IndexBudget);
+    return true;
 }
 
 bool TKLXFileDataManager::AppendRecord(std::int32_t& position, bool normalise)
@@ -1120,10 +1163,8 @@ bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const st
         }
         if (!to.inOrder)
             return false;
-        index.Close();
-        if (!index.Open(indexPath.c_str(), 2) || !CutFile(file, headerEnd))
+        if (!StartIndexAnew(index, indexPath) || !CutFile(file, headerEnd))
             return false;
-        index.SetBudget(Head.Header.IndexBudget);
     }
     return false;
 }

@@ -195,8 +195,7 @@ int Compare(const KLXSortStruct& a, const KLXSortStruct& b)
 // The caller's element with every key ended inside its 32 bytes.
 KLXSortStruct Terminated(KLXSortStruct e)
 {
-    for (auto& key : e.key)
-        key[KLXSortStruct::kKeySize - 1] = 0;
+    e.EndKeys();
     return e;
 }
 
@@ -233,6 +232,12 @@ void KLXSortStruct::SetKey(int k, std::string_view text)
     std::memcpy(key[k], text.data(), std::min(text.size(), std::size_t(kKeySize - 1)));
 }
 
+void KLXSortStruct::EndKeys()
+{
+    for (auto& k : key)
+        k[kKeySize - 1] = 0;
+}
+
 void KLXSortStruct::Store(std::uint8_t* out) const
 {
     std::memcpy(out, key, sizeof key);
@@ -265,6 +270,7 @@ bool SortsBeforeOrEqual(const KLXSortStruct& a, const KLXSortStruct& b)
 {
     return Compare(Terminated(a), Terminated(b)) <= 0;
 }
+int KeyOrder(const KLXSortStruct& a, const KLXSortStruct& b) { return Compare(a, b); }
 
 KLXSortStruct MakeSortStruct(const KLXSortOrder& order, const KLXSortFieldSource& source)
 {

@@ -72,6 +72,8 @@ struct KLXSortStruct {
 
     // Keeps the first 31 characters.
     void SetKey(int k, std::string_view text);
+    // Ends every key inside its 32 bytes, as the index takes it.
+    void EndKeys();
 
     void Store(std::uint8_t* out) const;
     static KLXSortStruct Load(const std::uint8_t* in);
@@ -82,6 +84,10 @@ struct KLXSortStruct {
 bool KeysEqual(const KLXSortStruct& a, const KLXSortStruct& b);
 bool SortsAfter(const KLXSortStruct& a, const KLXSortStruct& b);
 bool SortsBeforeOrEqual(const KLXSortStruct& a, const KLXSortStruct& b);
+// The same order without copies, for elements whose keys are ended
+// (SetKey, EndKeys, Load): negative, 0, positive as a sorts before, equal
+// to, after b.
+int KeyOrder(const KLXSortStruct& a, const KLXSortStruct& b);
 
 // What the element builder needs of one field of the current record: the
 // type code of its layout and its text and file name (null = empty).

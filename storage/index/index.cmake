@@ -4,4 +4,5 @@ kx_library(kx_storage_index
     ${CMAKE_CURRENT_LIST_DIR}/BtCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortIndex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SortIndexLeaves.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SortRuns.cpp
   LIBS kx_support kx_storage_utils)

@@ -506,4 +506,33 @@ TEST_F(FullDisk, AnAppendToAFullDiskIsReportedAndTakenBack)
     kx_test::SetTempDirectory(scratch.Path("work"));
 }
 
+// A batch begun on an empty index builds it in bulk as it ends. Where the
+// disk cannot take the index, it is empty again and every record of the
+// batch is taken back; a new batch takes them again.
+TEST_F(FullDisk, ABulkBuildOnAFullDiskTakesBackTheWholeBatch)
+{
+    const std::string path = MakeDocument(scratch.Path("Leer.KLX"), 0);
+    kx_test::SetTempDirectory(disk);
+    TestOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(nullptr));
+    const std::int64_t length = m.DataFile()->Length();
+    const auto appendAll = [&m](const std::function<void()>& beforeTheEnd) {
+        m.BeginAppends();
+        for (const std::string& name : Names(0, 400))
+            EXPECT_TRUE(Append(m, name));
+        beforeTheEnd();
+        return m.EndAppends();
+    };
+    // Room for the block the batch still holds, not for the index.
+    EXPECT_FALSE(appendAll([this] { FillUpTo(24 * 1024); }));
+    EXPECT_EQ(m.DataFile()->Length(), length);
+    EXPECT_EQ(m.RecordCount(), 0);
+    Unfill();
+    EXPECT_TRUE(appendAll([] {}));
+    EXPECT_EQ(NamesInOrder(m), Names(0, 400));
+    m.Close();
+    kx_test::SetTempDirectory(scratch.Path("work"));
+}
+
 } // namespace

@@ -320,13 +320,20 @@ TEST_F(Records, ABatchOfAppendsRefusesDuplicatesAtOnceAndGoesOutBeforeOtherChang
 }
 
 // Whatever goes through a batch, and however it is cut into blocks, the
-// data and index files are those the same appends one by one give.
+// data file is the one the same appends one by one give, and so is the
+// index element for element; begun on records already there, byte for
+// byte. Into an empty index the batch builds it in bulk, its nodes filled
+// in key order.
 TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
 {
-    const auto make = [this](const std::string& path, bool batched) {
+    struct Files {
+        std::vector<Bytes> saved;
+        std::vector<std::pair<std::int32_t, std::string>> elements;  // offset and first key, in order
+    };
+    const auto make = [this](const std::string& path, bool batched, const std::vector<std::string>& before) {
         TestOwner o(path.c_str());
         TKLXFileDataManager r(&o);
-        Fill(r, {});
+        Fill(r, before);
         if (batched)
             r.BeginAppends();
         std::mt19937 random(11);
@@ -339,15 +346,25 @@ TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
             EXPECT_EQ(r.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Appended);
         }
         EXPECT_TRUE(!batched || r.EndAppends());
-        EXPECT_EQ(r.RecordCount(), 600);
-        return SavedFiles(r);
+        EXPECT_EQ(r.RecordCount(), std::int32_t(600 + before.size()));
+        Files files{SavedFiles(r), {}};
+        std::string why;
+        EXPECT_TRUE(r.Index()->CheckTree(why, [&files](const KLXSortStruct& e) {
+            files.elements.emplace_back(e.filePos, e.key[0]);
+        })) << why;
+        return files;
     };
-    const std::vector<Bytes> plain = make(scratch.Path("Einzeln.KLX"), false);
-    const std::vector<Bytes> batched = make(scratch.Path("Stapel.KLX"), true);
-    ASSERT_GT(plain[0].size(), 600u * 300u);
-    ASSERT_GT(plain[1].size(), 10000u);
-    EXPECT_TRUE(plain[0] == batched[0]) << "record areas differ";
-    EXPECT_TRUE(plain[1] == batched[1]) << "index files differ";
+    for (const std::vector<std::string>& before : {std::vector<std::string>{}, {"N17", "M"}}) {
+        SCOPED_TRACE(before.size());
+        const std::string suffix = std::to_string(before.size()) + ".KLX";
+        const Files plain = make(scratch.Path("Einzeln" + suffix), false, before);
+        const Files batched = make(scratch.Path("Stapel" + suffix), true, before);
+        ASSERT_GT(plain.saved[0].size(), 600u * 300u);
+        ASSERT_GT(plain.saved[1].size(), 10000u);
+        EXPECT_TRUE(plain.saved[0] == batched.saved[0]) << "record areas differ";
+        EXPECT_EQ(plain.elements, batched.elements);
+        EXPECT_EQ(before.empty(), plain.saved[1] != batched.saved[1]) << "index files";
+    }
 }
 
 // A calculation's updates through a batch, however it is cut into blocks,

@@ -3,3 +3,4 @@ kx_test(test_storage_index_tree SOURCES ${CMAKE_CURRENT_LIST_DIR}/tree_test.cpp 
 kx_test(test_storage_index_model SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_test.cpp LIBS kx_storage_index)
 kx_test(test_storage_index_bulk SOURCES ${CMAKE_CURRENT_LIST_DIR}/bulk_test.cpp LIBS kx_storage_index)
 kx_test(test_storage_index_leaves SOURCES ${CMAKE_CURRENT_LIST_DIR}/leaves_test.cpp LIBS kx_storage_index)
+kx_test(test_storage_index_runs SOURCES ${CMAKE_CURRENT_LIST_DIR}/runs_test.cpp LIBS kx_storage_index)
