@@ -56,8 +56,10 @@
 //     node's bytes wait, with the bytes they replace, until they are sent:
 //     in file order, those close together as one write of the bytes from
 //     the first to the last, those between as the view holds them when
-//     they go out. Until then the view shows the old bytes: a user fetches
-//     no node again and reads back nothing it put while they wait. A write
+//     they go out; a send maps nothing anew (rule 8), and pieces whose
+//     bytes between the view does not hold go out alone. Until then the
+//     view shows the old bytes: a user fetches no node again and reads back
+//     nothing it put while they wait. A write
 //     that stops part-way leaves every byte old or new; the old bytes of
 //     everything that send wrote are then written back, so that nothing of
 //     it stays, or, where that fails too, the send says so.
