@@ -426,6 +426,9 @@ private:
     // updates it holds in the order made, and whether one of it failed.
     std::unique_ptr<TReadWriteCache> updates_;
     std::vector<PendingUpdate> pending_;
+    // The least and greatest position among them, while there are any.
+    std::int32_t pendingLow_ = 0;
+    std::int32_t pendingHigh_ = 0;
     // The old versions of its completed updates whose deleted marks wait.
     std::vector<std::int32_t> marks_;
     bool updatesFailed_ = false;

@@ -547,6 +547,9 @@ bool TKLXFileDataManager::EndUpdates()
 
 bool TKLXFileDataManager::IsPending(std::int32_t position) const
 {
+    // A calculation reads each record past those its batch holds.
+    if (pending_.empty() || position < pendingLow_ || position > pendingHigh_)
+        return false;
     return std::any_of(pending_.begin(), pending_.end(),
                        [position](const PendingUpdate& update) { return update.position == position; });
 }
@@ -620,6 +623,8 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, c
         updatesFailed_ = true;
         return false;
     }
+    pendingLow_ = pending_.empty() ? position : std::min(pendingLow_, position);
+    pendingHigh_ = pending_.empty() ? position : std::max(pendingHigh_, position);
     pending_.push_back({position, old, std::int32_t(offset)});
     return !updates_->PassThrough() || FlushUpdates();
 }
