@@ -38,11 +38,17 @@
 //     before anything reads by offset, before any other change, and when
 //     it ends; what the batch holds goes out before anything reads a
 //     record of it. A failure takes back every update of it not complete,
-//     which keep their old versions. A waiting mark can fail only where the
-//     view cannot take it and the write through the file fails: nothing is
-//     lost, the element points at the whole new version, but the batch
-//     reports the failure and the old version stays live on disk, where a
-//     reorganisation carries it as a record of its own.
+//     which keep their old versions. Waiting marks close together go out as
+//     one write through the file of the bytes from the first flag to the
+//     last, those between as the view holds them: only flags of records
+//     (each checked to start one when its update completed) change, and a
+//     write stopping part-way leaves every byte old or new. The marks of a
+//     write that fails, and those the view does not hold, are then put one
+//     by one, through the view where it takes them. A mark can fail only
+//     where the view cannot take it and the write through the file fails:
+//     nothing is lost, the element points at the whole new version, but
+//     the batch reports the failure and the old version stays live on
+//     disk, where a reorganisation carries it as a record of its own.
 //  5. Appends gathered in a batch (BeginAppends) go out with one write per
 //     half block; only then, in the order they were made, does the index
 //     learn of each record, as rule 1 asks. A batch begun on an empty index
@@ -335,6 +341,9 @@ private:
     // before a read or change that must see them.
     void SettleUpdates();
     void SetWaitingMarks();
+    // Marks within this many bytes go out as one write.
+    static constexpr std::int64_t MarkSpan = 128 * 1024;
+    bool PutDeletedFlags(const std::int32_t* offsets, std::size_t count, std::vector<std::uint8_t>& span);
     // A block for a batch (rules 4 and 5): of the record buffer's size,
     // writing behind when it does; a batch's write starts at the end of the
     // data file.
@@ -421,6 +430,9 @@ private:
     // updates it holds in the order made, and whether one of it failed.
     std::unique_ptr<TReadWriteCache> updates_;
     std::vector<PendingUpdate> pending_;
+    // The least and greatest position among them, while there are any.
+    std::int32_t pendingLow_ = 0;
+    std::int32_t pendingHigh_ = 0;
     // The old versions of its completed updates whose deleted marks wait.
     std::vector<std::int32_t> marks_;
     bool updatesFailed_ = false;

@@ -50,6 +50,32 @@ std::uint64_t KeyFields(const KLXSortOrder& order)
     return keys;
 }
 
+// Sorts file offsets (never negative) by 11 bits at a time, the lowest
+// first: three passes over them instead of a comparison sort's many.
+// Without room for a second list, a comparison sort.
+void SortOffsets(std::vector<std::int32_t>& offsets)
+{
+    constexpr int Bits = 11;
+    std::vector<std::int32_t> other;
+    try {
+        other.resize(offsets.size());
+    } catch (const std::bad_alloc&) {
+        std::sort(offsets.begin(), offsets.end());
+        return;
+    }
+    for (int shift = 0; shift < 32; shift += Bits) {
+        std::size_t start[(1 << Bits) + 1] = {};
+        const auto digit = [shift](std::int32_t v) { return (std::uint32_t(v) >> shift) & ((1u << Bits) - 1); };
+        for (const std::int32_t v : offsets)
+            ++start[digit(v) + 1];
+        for (std::size_t d = 1; d <= (1u << Bits); ++d)
+            start[d] += start[d - 1];
+        for (const std::int32_t v : offsets)
+            other[start[digit(v)]++] = v;
+        offsets.swap(other);
+    }
+}
+
 } // namespace
 
 // Takes back a record that was not written whole: the file ends at length
@@ -99,10 +125,10 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
         offset = positionOrOffset;
         return positionOrOffset >= 0;
     }
-    KLXSortStruct element;
-    if (!ElementAt(positionOrOffset, element))
+    std::int32_t filePos = -1;
+    if (!index_ || !index_->ReadFilePos(positionOrOffset, filePos) || filePos == -1)
         return false;
-    offset = element.filePos;
+    offset = filePos;
     return true;
 }
 
@@ -530,6 +556,9 @@ bool TKLXFileDataManager::EndUpdates()
 
 bool TKLXFileDataManager::IsPending(std::int32_t position) const
 {
+    // A calculation reads each record past those its batch holds.
+    if (pending_.empty() || position < pendingLow_ || position > pendingHigh_)
+        return false;
     return std::any_of(pending_.begin(), pending_.end(),
                        [position](const PendingUpdate& update) { return update.position == position; });
 }
@@ -542,18 +571,50 @@ void TKLXFileDataManager::SettleUpdates()
 }
 
 // The old versions lie all over the file; the first write to each page of
-// the view is costly, and far less so in file order.
+// the view is costly, and a write through the file far less so: marks in
+// file order, those within MarkSpan bytes of the first going out as one
+// write (rule 4).
 void TKLXFileDataManager::SetWaitingMarks()
 {
     if (marks_.empty())
         return;
-    std::sort(marks_.begin(), marks_.end());
+    SortOffsets(marks_);
     bool all = true;
-    for (const std::int32_t old : marks_)
-        all = PutDeletedFlag(old, 1) && all;
+    std::vector<std::uint8_t> span;
+    for (auto first = marks_.begin(); first != marks_.end();) {
+        auto last = first + 1;
+        while (last != marks_.end() && std::int64_t(*last) - *first <= MarkSpan - 2)
+            ++last;
+        all = PutDeletedFlags(&*first, std::size_t(last - first), span) && all;
+        first = last;
+    }
     marks_.clear();
     marks_.shrink_to_fit();
     updatesFailed_ = updatesFailed_ || !all;
+}
+
+// The bytes from the first flag to the last as the view holds them, the
+// flags set, written through the file; where the view does not hold them
+// or that write fails, each flag as PutDeletedFlag puts it. Every byte is
+// old or new whenever a write stops.
+bool TKLXFileDataManager::PutDeletedFlags(const std::int32_t* offsets, std::size_t count,
+                                          std::vector<std::uint8_t>& span)
+{
+    const std::int64_t first = std::int64_t(offsets[0]) + KLXTagSize;
+    const std::int64_t length = std::int64_t(offsets[count - 1]) + KLXTagSize + 2 - first;
+    const std::uint8_t* held = count > 1 ? view_.At(paths_[DataWorkPath], first, length) : nullptr;
+    if (held) {
+        span.assign(held, held + length);
+        for (std::size_t k = 0; k < count; ++k)
+            PutU16(span.data() + (std::int64_t(offsets[k]) + KLXTagSize - first), 1);
+        data_->ClearError();
+        if (data_->Seek(first) && data_->Write(span.data(), span.size()) == span.size() && !data_->Error())
+            return true;
+    }
+    bool all = true;
+    for (std::size_t k = 0; k < count; ++k)
+        all = PutDeletedFlag(offsets[k], 1) && all;
+    return all;
 }
 
 // The new version goes into the batch's block; a write is under way there
@@ -571,6 +632,8 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, c
         updatesFailed_ = true;
         return false;
     }
+    pendingLow_ = pending_.empty() ? position : std::min(pendingLow_, position);
+    pendingHigh_ = pending_.empty() ? position : std::max(pendingHigh_, position);
     pending_.push_back({position, old, std::int32_t(offset)});
     return !updates_->PassThrough() || FlushUpdates();
 }
@@ -737,9 +800,9 @@ void TKLXFileDataManager::ReadAhead(std::int32_t position)
 {
     const bool inOrder = position == lastPosition_ + 1;
     lastPosition_ = position;
-    KLXSortStruct element;
-    if (inOrder && index_->Read(position + ReadAheadDistance, element))
-        PrefetchRecord(element.filePos);
+    std::int32_t filePos = -1;
+    if (inOrder && index_->ReadFilePos(position + ReadAheadDistance, filePos))
+        PrefetchRecord(filePos);
 }
 
 void TKLXFileDataManager::PrefetchRecord(std::int64_t offset)

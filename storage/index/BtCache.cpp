@@ -323,11 +323,108 @@ bool BT_CACHE::PutBytes(BtNode* b, int at, const std::uint8_t* bytes, int count)
 {
     if (!b || !IsHeld(b) || at < 0 || count < 0 || at > nodeSize_ - count)
         return false;
-    if (b->mapped_)
+    if (b->mapped_ && !gathering_)
         return WriteBytes(NodeOffset(b->number_) + at, bytes, std::size_t(count));
-    std::memcpy(b->data_ + at, bytes, std::size_t(count));
-    b->changed_ = true;
+    if (!b->mapped_) {
+        std::memcpy(b->data_ + at, bytes, std::size_t(count));
+        b->changed_ = true;
+        return true;
+    }
+    const std::size_t from = waitingBytes_.size();
+    try {
+        waitingBytes_.insert(waitingBytes_.end(), bytes, bytes + count);
+        waitingBytes_.insert(waitingBytes_.end(), b->data_ + at, b->data_ + at + count);
+        waiting_.push_back({NodeOffset(b->number_) + at, from, std::size_t(count)});
+    } catch (const std::bad_alloc&) {
+        waitingBytes_.resize(from);
+        return false;
+    }
     return true;
+}
+
+// Runs of pieces in file order, each written whole; on a failure, what
+// the runs wrote is written back with the bytes they replaced.
+BT_CACHE::Sent BT_CACHE::SendGathered()
+{
+    std::stable_sort(waiting_.begin(), waiting_.end(),
+                     [](const Waiting& a, const Waiting& b) { return a.at < b.at; });
+    Sent sent = Sent::Whole;
+    for (std::size_t first = 0, end = 0; first < waiting_.size(); first = end) {
+        end = RunEnd(first);
+        std::size_t written = 0;
+        if (WriteRun(first, end, false, kWhole, &written))
+            continue;
+        bool back = written == 0 || WriteRun(first, end, true, written, nullptr);
+        for (std::size_t k = 0; k < first; k = RunEnd(k))
+            back = WriteRun(k, RunEnd(k), true, kWhole, nullptr) && back;
+        sent = back ? Sent::None : Sent::Part;
+        break;
+    }
+    waiting_.clear();
+    waitingBytes_.clear();
+    return sent;
+}
+
+BT_CACHE::Sent BT_CACHE::EndGather()
+{
+    const Sent sent = waiting_.empty() ? Sent::Whole : SendGathered();
+    gathering_ = false;
+    // What a few nodes' changes took stays for the next gathering (a batch
+    // of updates completes one every few hundred records).
+    if (waitingBytes_.capacity() > kKeptBytes || runBytes_.capacity() > kKeptBytes) {
+        waiting_ = {};
+        waitingBytes_ = {};
+        runBytes_ = {};
+    }
+    return sent;
+}
+
+// The pieces after first that go out with it: each within kRunGap of the
+// run so far, the whole within kRunSpan and held by the view, which gives
+// the bytes between.
+std::size_t BT_CACHE::RunEnd(std::size_t first) const
+{
+    const std::int64_t start = waiting_[first].at;
+    std::int64_t end = waiting_[first].End();
+    std::size_t k = first + 1;
+    for (; k < waiting_.size(); ++k) {
+        const std::int64_t reach = std::max(end, waiting_[k].End());
+        if (waiting_[k].at - end > kRunGap || reach - start > kRunSpan || !view_.HeldAt(start, reach - start))
+            break;
+        end = reach;
+    }
+    return k;
+}
+
+// The first length bytes of the run of pieces first .. end - 1,
+// with the bytes they put or, for old, those they replaced (taken in
+// reverse, so that the first put's old bytes are the ones that stay).
+bool BT_CACHE::WriteRun(std::size_t first, std::size_t end, bool old, std::size_t length, std::size_t* written)
+{
+    const std::int64_t start = waiting_[first].at;
+    std::int64_t reach = start;
+    for (std::size_t k = first; k < end; ++k)
+        reach = std::max(reach, waiting_[k].End());
+    length = std::min(length, std::size_t(reach - start));
+    const std::uint8_t* bytes = waitingBytes_.data() + waiting_[first].from + (old ? waiting_[first].count : 0);
+    if (end - first > 1) {
+        try {
+            const std::uint8_t* held = view_.HeldAt(start, reach - start);
+            runBytes_.assign(held, held + (reach - start));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        const auto put = [&](const Waiting& w) {
+            std::memcpy(runBytes_.data() + (w.at - start), waitingBytes_.data() + w.from + (old ? w.count : 0), w.count);
+        };
+        if (old)
+            std::for_each(waiting_.rbegin() + std::ptrdiff_t(waiting_.size() - end),
+                          waiting_.rbegin() + std::ptrdiff_t(waiting_.size() - first), put);
+        else
+            std::for_each(waiting_.begin() + std::ptrdiff_t(first), waiting_.begin() + std::ptrdiff_t(end), put);
+        bytes = runBytes_.data();
+    }
+    return WriteBytes(start, bytes, length, written);
 }
 
 bool BT_CACHE::FreeNode(BtNode* b)
@@ -666,12 +763,17 @@ bool BT_CACHE::ReadNode(std::int32_t n, std::uint8_t* data)
     return true;
 }
 
-bool BT_CACHE::WriteBytes(std::int64_t at, const std::uint8_t* data, std::size_t count)
+bool BT_CACHE::WriteBytes(std::int64_t at, const std::uint8_t* data, std::size_t count, std::size_t* written)
 {
+    if (written)
+        *written = 0;
     if (!SeekTo(at))
         return false;
     errno = 0;
-    if (file_.Write(data, count) != count) {
+    const std::size_t put = file_.Write(data, count);
+    if (written)
+        *written = put;
+    if (put != count) {
         IndexDiagnostic("WRITE_ERR", "fwrite failed, " + SysError(errno));
         file_.ClearError();
         return false;

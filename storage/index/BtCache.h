@@ -52,7 +52,17 @@
 //     changed on many pages (the marks of a search) then cost no first
 //     write to each page of the view. A copy takes them in its buffer and
 //     is changed. A write that fails leaves the node's other bytes as they
-//     were.
+//     were. While a gathering is open (BeginGather to EndGather), a mapped
+//     node's bytes wait, with the bytes they replace, until they are sent:
+//     in file order, those close together as one write of the bytes from
+//     the first to the last, those between as the view holds them when
+//     they go out; a send maps nothing anew (rule 8), and pieces whose
+//     bytes between the view does not hold go out alone. Until then the
+//     view shows the old bytes: a user fetches no node again and reads back
+//     nothing it put while they wait. A write
+//     that stops part-way leaves every byte old or new; the old bytes of
+//     everything that send wrote are then written back, so that nothing of
+//     it stays, or, where that fails too, the send says so.
 #pragma once
 
 #include "storage/utils/MappedView.h"
@@ -121,8 +131,23 @@ public:
     BtNode* AppendNode(std::int32_t& n);
     bool ReleaseNode(BtNode* node, bool changed);
     void MarkDirty(BtNode* node);
-    // Puts count bytes at offset at of a held node (rule 9).
+    // Puts count bytes at offset at of a held node (rule 9); false, while
+    // gathering, also when there is no room for them to wait.
     bool PutBytes(BtNode* node, int at, const std::uint8_t* bytes, int count);
+    // Gathering (rule 9): the user sends what waits when GatherFull says
+    // so; EndGather sends the rest. What a send left in the file.
+    enum class Sent {
+        Whole,    // all it wrote
+        None,     // nothing: a write failed, the old bytes are back
+        Part,     // some of it: a write failed, and so did putting back
+    };
+    void BeginGather() { gathering_ = true; }
+    bool GatherFull() const
+    {
+        return waiting_.size() >= kGatherPieces || waitingBytes_.size() >= kGatherBytes;
+    }
+    Sent SendGathered();
+    Sent EndGather();
     bool FreeNode(BtNode* node);
     bool Flush();
     bool Trim(std::int32_t target);  // -1 evicts everything
@@ -165,7 +190,23 @@ private:
 
     std::int64_t NodeOffset(std::int32_t n) const;
     bool ReadNode(std::int32_t n, std::uint8_t* data);
-    bool WriteBytes(std::int64_t at, const std::uint8_t* data, std::size_t count);
+    bool WriteBytes(std::int64_t at, const std::uint8_t* data, std::size_t count, std::size_t* written = nullptr);
+    // Gathered bytes: waiting_[k] puts count bytes at file offset at, kept
+    // at from in waitingBytes_ and followed there by the bytes they replace.
+    struct Waiting {
+        std::int64_t at;
+        std::size_t from;
+        std::size_t count;
+        std::int64_t End() const { return at + std::int64_t(count); }
+    };
+    static constexpr std::size_t kGatherPieces = 4096;
+    static constexpr std::size_t kGatherBytes = 512 * 1024;
+    static constexpr std::int64_t kRunSpan = 256 * 1024;  // bytes of one gathered write, at most
+    static constexpr std::int64_t kRunGap = 8 * 1024;     // bytes between pieces it joins, at most
+    static constexpr std::size_t kKeptBytes = 64 * 1024;
+    static constexpr std::size_t kWhole = SIZE_MAX;
+    std::size_t RunEnd(std::size_t first) const;
+    bool WriteRun(std::size_t first, std::size_t end, bool old, std::size_t length, std::size_t* written);
     bool WriteNode(std::int32_t n, const std::uint8_t* data);
     bool WriteChanges(std::int32_t n, const std::uint8_t* data);
     bool ReadHeader();
@@ -193,6 +234,10 @@ private:
     std::vector<BtNode*> spareMapped_;     // handles for mapped nodes, not in use
     int heldMapped_ = 0;
     std::int32_t viewNodes_ = 0;           // nodes in the file when the view last caught up
+    bool gathering_ = false;
+    std::vector<Waiting> waiting_;         // in the order put
+    std::vector<std::uint8_t> waitingBytes_;
+    std::vector<std::uint8_t> runBytes_;   // the gathered write under way
     BtCacheStats stats_;
 };
 

@@ -654,6 +654,17 @@ bool SortIndex::Read(std::int32_t position, KLXSortStruct& element)
     return Finish();
 }
 
+bool SortIndex::ReadFilePos(std::int32_t position, std::int32_t& filePos)
+{
+    if (!IsOpen() || position < 0 || position >= count_)
+        return false;
+    if (!LocateNear(position))
+        return Fail();
+    const PathEntry& top = path_[depth_ - 1];
+    filePos = GetI32(Element(top.node->Data(), top.index) + kFilePosAt);
+    return Finish();
+}
+
 bool SortIndex::Replace(std::int32_t position, const KLXSortStruct& element)
 {
     if (!IsOpen() || position < 0 || position >= count_)

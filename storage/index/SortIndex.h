@@ -140,6 +140,8 @@ public:
     bool Insert(const KLXSortStruct& element, std::int32_t& position);
     bool Find(const KLXSortStruct& key, KLXSortStruct& found, std::int32_t& position);
     bool Read(std::int32_t position, KLXSortStruct& element);
+    // The file position of the element Read would give, the element not loaded.
+    bool ReadFilePos(std::int32_t position, std::int32_t& filePos);
     bool Replace(std::int32_t position, const KLXSortStruct& element);
     bool Remove(std::int32_t position, KLXSortStruct* removed);  // -1 = the last
 
@@ -185,18 +187,23 @@ public:
     bool ReadPlaces(const PlaceVisit& visit);
     // Sets the marks of the changes (positions ascending, each inside the
     // tree) in one walk: each node holding one fetched once, a mark written
-    // only where it differs. False on a change out of order or out of the
-    // tree (nothing set) or, as Replace would be, on a node that fails its
-    // check (those before it are set).
+    // only where it differs, the marks of nodes close together in the file
+    // in one write. False on a change out of order or out of the tree
+    // (nothing set), on a write that fails (the marks it held keep their
+    // old values) or, as Replace would be, on a node that fails its check
+    // (those before it are set).
     bool SetMarksInOrder(const std::vector<KLXMarkChange>& changes);
     // Makes the changes (positions ascending, each inside the tree) in one
     // walk, each node holding one fetched once, each element written as
-    // Replace writes it, a node's changed span through PutBytes. Change k is
-    // made when its element holds its old offset and take(k) agrees; the
-    // first that is not so ends the walk. How many were made from the first
-    // on: none for a list out of order or out of the tree; none of a node
-    // that fails its check or whose span cannot be written (take was asked
-    // for those of the span: the caller takes back what it did for them).
+    // Replace writes it, a node's changed span through PutBytes, the spans
+    // of nodes close together in the file in one write. Change k is made
+    // when its element holds its old offset and take(k) agrees; the first
+    // that is not so ends the walk. How many were made from the first on:
+    // none for a list out of order or out of the tree; none of a node that
+    // fails its check, nor of a write that fails (all gathered since the
+    // last that went out; take was asked for those: the caller takes back
+    // what it did for them). Where a failed write cannot be taken back,
+    // the index needs rebuilding.
     std::size_t MovePlacesInOrder(const std::vector<KLXPlaceChange>& changes,
                                   const std::function<bool(std::size_t k)>& take);
 

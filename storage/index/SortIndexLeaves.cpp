@@ -102,29 +102,30 @@ bool SortIndex::ReadPlaces(const PlaceVisit& visit)
         [](std::int32_t, std::int32_t) { return true; });
 }
 
+// Each mark that changes is put on its own: the marks of nodes close
+// together in the file go out in one write (rule 9 of the node store),
+// the bytes between as the file holds them; a mark left half-set is old or
+// new, which is either mark.
 bool SortIndex::SetMarksInOrder(const std::vector<KLXMarkChange>& changes)
 {
     if (!InStrictOrder(changes, count_))
         return false;
     std::size_t next = 0;
-    std::vector<std::uint8_t> span;
-    return VisitInOrder(
+    BeginGather();
+    const bool walked = VisitInOrder(
         [&](BtNode* node, int first, int count, std::int32_t position) {
             const std::uint8_t* d = node->Data();
-            int from = -1;
-            span.clear();
             for (; next < changes.size() && changes[next].position < std::int64_t(position) + count; ++next) {
                 const int at = ElementAt(first + changes[next].position - position) + kSelectedAt;
-                if (d[at] == changes[next].mark)
-                    continue;
-                ExtendSpan(span, from, d, at);
-                span.push_back(changes[next].mark);
+                if (d[at] != changes[next].mark && !PutBytes(node, at, &changes[next].mark, 1))
+                    return false;
             }
-            return from < 0 || PutBytes(node, from, span.data(), int(span.size()));
+            return !GatherFull() || SendGathered() == Sent::Whole;
         },
         [&](std::int32_t first, std::int32_t count) {
             return next < changes.size() && changes[next].position < std::int64_t(first) + count;
         });
+    return EndGather() == Sent::Whole && walked;
 }
 
 std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& changes,
@@ -132,11 +133,31 @@ std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& chan
 {
     if (!InStrictOrder(changes, count_))
         return 0;
+    // Changes gathered (rule 9 of the node store) are made only once they
+    // went out; a send that fails takes back what it wrote, and where it
+    // cannot, the nodes it wrote may hold offsets of versions the caller
+    // takes back: the index needs rebuilding.
     std::size_t done = 0;
+    std::size_t sent = 0;
     bool ended = false;
+    const auto send = [&](Sent result) {
+        if (result == Sent::Whole) {
+            sent = done;
+            return true;
+        }
+        damaged_ = damaged_ || result == Sent::Part;
+        done = sent;
+        ended = true;
+        return false;
+    };
     std::vector<std::uint8_t> span;
+    BeginGather();
     VisitInOrder(
         [&](BtNode* node, int first, int count, std::int32_t position) {
+            // Once ended, the elements of the nodes on the path still come
+            // by, past changes not made.
+            if (ended)
+                return true;
             const std::uint8_t* d = node->Data();
             const std::size_t start = done;
             int from = -1;
@@ -154,14 +175,16 @@ std::size_t SortIndex::MovePlacesInOrder(const std::vector<KLXPlaceChange>& chan
                 span.resize(span.size() + KLXSortStruct::kStoredSize);
                 moved.Store(span.data() + span.size() - KLXSortStruct::kStoredSize);
             }
-            if (from < 0 || PutBytes(node, from, span.data(), int(span.size())))
-                return true;
-            done = start;
-            ended = true;
-            return false;
+            if (from >= 0 && !PutBytes(node, from, span.data(), int(span.size()))) {
+                done = start;
+                ended = true;
+                return false;
+            }
+            return !GatherFull() || send(SendGathered());
         },
         [&](std::int32_t first, std::int32_t count) {
             return !ended && done < changes.size() && changes[done].position < std::int64_t(first) + count;
         });
-    return done;
+    send(EndGather());
+    return sent;
 }

@@ -263,6 +263,44 @@ TEST_F(Faults, AnUpdateWhoseOldVersionIsNoLongerARecordIsNotCompleted)
 // stay, the file is cut back after them, each append after is taken back,
 // and the failure is reported when the batch ends. A reorganisation, which
 // carries every live record the file holds, finds no other.
+// The deleted marks a batch left waiting go out through the file, many in
+// one write; where that write stops short (the disk fills between the
+// first old version and the last), each mark is put in place through the
+// view: every old version ends up deleted, the batch succeeds, and nothing
+// but those flags changed.
+TEST_F(Faults, WaitingMarksWhoseWriteStopsShortAreAllSet)
+{
+    constexpr int Records = 40;
+    const std::string path = scratch.Path("W.KLX");
+    TestOwner owner(path.c_str());
+    TKLXFileDataManager m(&owner);
+    ASSERT_TRUE(m.Open(MakeDocument(path, Records).c_str()));
+    const std::string work = m.Path(TKLXFileDataManager::DataWorkPath).str();
+    std::vector<std::int32_t> old;
+    KLXSortStruct element;
+    for (std::int32_t p = 0; p < Records; ++p) {
+        ASSERT_TRUE(m.Index()->Read(p, element));
+        old.push_back(element.filePos);
+    }
+    m.BeginUpdates();
+    for (std::int32_t p = 0; p < Records; ++p)
+        EXPECT_TRUE(Rewrite(m, p, "neu", false));
+    ASSERT_TRUE(m.ReadRecord(0, false));  // the batch went out, its marks wait
+    const Bytes before = ReadBytes(work);
+    const auto [first, last] = std::minmax_element(old.begin(), old.end());
+    {
+        FileSizeLimit limit((std::int64_t(*first) + *last) / 2);
+        EXPECT_TRUE(m.EndUpdates());
+    }
+    Bytes expected = before;
+    for (const std::int32_t at : old)
+        expected[std::size_t(at) + 4] = 1;
+    EXPECT_EQ(ReadBytes(work), expected);
+    EXPECT_EQ(NamesInOrder(m), Names(0, Records));
+    ASSERT_TRUE(m.Reorganize());
+    EXPECT_EQ(NamesInOrder(m), Names(0, Records));
+}
+
 TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
 {
     // Records of 20,000 bytes: two of them fill half the record buffer, so

@@ -62,21 +62,42 @@ void Fill(SortIndex& index, int n, std::mt19937& random)
     }
 }
 
-void Build(const std::string& path, int n, std::mt19937& random)
+// The same built in key order, its nodes in the file in that order.
+void FillInOrder(SortIndex& index, int n, std::mt19937& random)
 {
-    SortIndex index(path.c_str(), 2);
-    Fill(index, n, random);
+    ASSERT_TRUE(index.BeginBulk());
+    for (int i = 0; i < n; ++i) {
+        KLXSortStruct e;
+        char key[16];
+        std::snprintf(key, sizeof key, "k%06d", i);
+        e.SetKey(0, key);
+        e.filePos = 1000 + 149 * i;
+        e.selected = random() % 3 == 0;
+        ASSERT_TRUE(index.AppendInOrder(e));
+    }
+    ASSERT_TRUE(index.EndBulk());
 }
 
-class IndexLeaves : public IndexFileTest, public ::testing::WithParamInterface<int> {
+void Build(const std::string& path, int n, std::mt19937& random, bool inOrder = false)
+{
+    SortIndex index(path.c_str(), 2);
+    if (inOrder)
+        FillInOrder(index, n, random);
+    else
+        Fill(index, n, random);
+}
+
+// Elements, and whether the tree was built in key order.
+class IndexLeaves : public IndexFileTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     void SetUp() override
     {
         IndexFileTest::SetUp();
         ClearIndexDiagnostics();
         path_ = Path("a.kli");
-        Build(path_, GetParam(), random_);
+        Build(path_, Size(), random_, std::get<1>(GetParam()));
     }
+    static int Size() { return std::get<0>(GetParam()); }
     std::mt19937 random_{20261227};
     std::string path_;
 };
@@ -126,7 +147,7 @@ TEST_P(IndexLeaves, MarksAreSetAsReplaceSetsThem)
 TEST_P(IndexLeaves, PlacesAreMovedAsReplaceMovesThem)
 {
     const std::string copy = Path("b.kli");
-    const std::int32_t n = GetParam();
+    const std::int32_t n = Size();
     const struct {
         int spread;
         std::int32_t wrongAt;   // the change whose old offset is wrong; -1 none
@@ -184,7 +205,7 @@ TEST_P(IndexLeaves, MarksOfNodesHeldAsCopies)
     {
         SortIndex byReplace(Path("r.kli").c_str(), 2);
         ASSERT_TRUE(byReplace.SetBudget(1 << 24));
-        Fill(byReplace, GetParam(), random);
+        Fill(byReplace, Size(), random);
         KLXSortStruct e;
         for (std::int32_t p = 0; p < byReplace.Count(); p += 3) {
             ASSERT_TRUE(byReplace.Read(p, e));
@@ -197,7 +218,7 @@ TEST_P(IndexLeaves, MarksOfNodesHeldAsCopies)
     {
         SortIndex byWalk(Path("w.kli").c_str(), 2);
         ASSERT_TRUE(byWalk.SetBudget(1 << 24));
-        Fill(byWalk, GetParam(), random);
+        Fill(byWalk, Size(), random);
         ASSERT_TRUE(byWalk.SetMarksInOrder(changes));
     }
     EXPECT_EQ(ReadBytes(Path("w.kli")), ReadBytes(Path("r.kli")));
@@ -264,18 +285,28 @@ TEST_P(IndexLeaves, PlacesMovedPartWayLoseNothing)
             changes.push_back({p, e.filePos, 7000000 + p});
         }
     }
+    // The disk fills between the first and the last byte that changes.
+    const std::string copy = Path("b.kli");
+    WriteBytes(copy, before);
+    {
+        SortIndex all(copy.c_str(), 0);
+        ASSERT_EQ(all.MovePlacesInOrder(changes, [](std::size_t) { return true; }), changes.size());
+    }
+    const Bytes moved = ReadBytes(copy);
+    const auto first = std::mismatch(before.begin(), before.end(), moved.begin()).first - before.begin();
+    const auto last = before.rend() - std::mismatch(before.rbegin(), before.rend(), moved.rbegin()).first;
     std::size_t made = 0, asked = 0;
     {
         SortIndex byWalk(path_.c_str(), 0);
         {
-            FullDisk disk(rlim_t(before.size()) / 2);
+            FullDisk disk(rlim_t(first + last) / 2);
             made = byWalk.MovePlacesInOrder(changes, [&](std::size_t) { return ++asked > 0; });
         }
         EXPECT_LE(made, asked);
+        EXPECT_FALSE(byWalk.NeedsRebuild());
         ASSERT_TRUE(byWalk.Close());
     }
-    if (before.size() > 2 * SortIndex::kNodeSize)
-        EXPECT_LT(made, changes.size());
+    EXPECT_LT(made, changes.size());
     SortIndex index(path_.c_str(), 0);
     KLXSortStruct e;
     for (std::size_t k = 0; k < changes.size(); ++k) {
@@ -288,7 +319,7 @@ TEST_P(IndexLeaves, PlacesMovedPartWayLoseNothing)
 TEST_P(IndexLeaves, ChangesOutOfOrderOrOutsideChangeNothing)
 {
     const Bytes before = ReadBytes(path_);
-    const std::int32_t n = GetParam();
+    const std::int32_t n = Size();
     for (const std::vector<KLXMarkChange>& changes : std::vector<std::vector<KLXMarkChange>>{
              {{0, 1}, {0, 0}}, {{1, 1}, {0, 1}}, {{-1, 1}}, {{0, 1}, {n, 1}}}) {
         SortIndex index(path_.c_str(), 0);
@@ -304,8 +335,10 @@ TEST_P(IndexLeaves, ChangesOutOfOrderOrOutsideChangeNothing)
     }
 }
 
-// One leaf, a root over leaves, and three levels.
-INSTANTIATE_TEST_SUITE_P(Sizes, IndexLeaves, ::testing::Values(1, 64, 65, 700, 6000));
+// One leaf, a root over leaves, and three levels; nodes in the order
+// their splits made them, and in key order.
+INSTANTIATE_TEST_SUITE_P(Sizes, IndexLeaves,
+                         ::testing::Combine(::testing::Values(1, 64, 65, 700, 6000), ::testing::Bool()));
 
 TEST(IndexLeavesEmpty, NothingToWalk)
 {
