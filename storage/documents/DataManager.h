@@ -357,7 +357,7 @@ private:
     bool QueueAppend();
     bool FlushAppends();
     void SettleAppends();
-    bool BuildIndexOfRuns();
+    void BuildIndexOfRuns();
     // Closes index and opens it at path anew, empty.
     bool StartIndexAnew(KLXSortIndex& index, const string& path);
     // The head of the record at offset through the view, and its value

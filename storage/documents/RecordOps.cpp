@@ -380,20 +380,16 @@ bool TKLXFileDataManager::FlushAppends()
 // The index, empty since the batch began, is built of the runs at once;
 // when it cannot be, it is empty again and every record it was to hold is
 // taken back.
-bool TKLXFileDataManager::BuildIndexOfRuns()
+void TKLXFileDataManager::BuildIndexOfRuns()
 {
     const std::unique_ptr<KLXSortRuns> runs = std::move(runs_);
-    if (runs->Count() == 0)
-        return true;
-    const bool built = index_->BeginBulk() &&
-                       runs->Merge([this](const KLXSortStruct& e) { return index_->AppendInOrder(e); }) &&
-                       index_->EndBulk();
-    if (built)
-        return true;
+    if (runs->Count() == 0 ||
+        (index_->BeginBulk() &&
+         runs->Merge([this](const KLXSortStruct& e) { return index_->AppendInOrder(e); }) && index_->EndBulk()))
+        return;
     StartIndexAnew(*index_, paths_[IndexWorkPath]);
     CutFile(*data_, runsFirst_);
     appendsFailed_ = true;
-    return false;
 }
 
 bool TKLXFileDataManager::StartIndexAnew(KLXSortIndex& index, const string& path)

@@ -643,37 +643,42 @@ bool SortIndex::Find(const KLXSortStruct& key, KLXSortStruct& found, std::int32_
     return Finish();
 }
 
-bool SortIndex::Read(std::int32_t position, KLXSortStruct& element)
+const SortIndex::PathEntry* SortIndex::PathTo(std::int32_t position)
 {
     if (!IsOpen() || position < 0 || position >= count_)
+        return nullptr;
+    if (!LocateNear(position)) {
+        Fail();
+        return nullptr;
+    }
+    return &path_[depth_ - 1];
+}
+
+bool SortIndex::Read(std::int32_t position, KLXSortStruct& element)
+{
+    const PathEntry* top = PathTo(position);
+    if (!top)
         return false;
-    if (!LocateNear(position))
-        return Fail();
-    const PathEntry& top = path_[depth_ - 1];
-    element = KLXSortStruct::Load(Element(top.node->Data(), top.index));
+    element = KLXSortStruct::Load(Element(top->node->Data(), top->index));
     return Finish();
 }
 
 bool SortIndex::ReadFilePos(std::int32_t position, std::int32_t& filePos)
 {
-    if (!IsOpen() || position < 0 || position >= count_)
+    const PathEntry* top = PathTo(position);
+    if (!top)
         return false;
-    if (!LocateNear(position))
-        return Fail();
-    const PathEntry& top = path_[depth_ - 1];
-    filePos = GetI32(Element(top.node->Data(), top.index) + kFilePosAt);
+    filePos = GetI32(Element(top->node->Data(), top->index) + kFilePosAt);
     return Finish();
 }
 
 bool SortIndex::Replace(std::int32_t position, const KLXSortStruct& element)
 {
-    if (!IsOpen() || position < 0 || position >= count_)
+    const PathEntry* top = PathTo(position);
+    if (!top)
         return false;
-    if (!LocateNear(position))
-        return Fail();
-    const PathEntry& top = path_[depth_ - 1];
-    element.Store(Element(top.node->Data(), top.index));
-    MarkDirty(top.node);
+    element.Store(Element(top->node->Data(), top->index));
+    MarkDirty(top->node);
     return Finish();
 }
 

@@ -246,6 +246,9 @@ private:
     bool Locate(std::int32_t position);
     // As Locate, through the leaf of the last one when position is there.
     bool LocateNear(std::int32_t position);
+    // The path's top at the element at position, the path held until
+    // Finish; null when position is outside the tree or cannot be reached.
+    const PathEntry* PathTo(std::int32_t position);
     bool InsertAtPath(const KLXSortStruct& element);
     void SplitNode(BtNode* node, int i, BtNode* right);
     bool NewRoot();
