@@ -420,14 +420,15 @@ void BM_Reorganize(benchmark::State& state)
 const bool kContext = [] {
     benchmark::AddCustomContext("kartolix_beyond_settings",
                                 "mapped views of the data and index work copies (file cache, not counted); "
-                                "while appends are batched (an import), a block of the record buffer's size "
+                                "while appends are batched (an import), a block of 16 times the record buffer's "
+                                "size (at most 1 MB) "
                                 "and 152 bytes per record held there; a batch begun on an empty index holds "
                                 "the sorted runs of its elements for the index's bulk build: the run filling "
                                 "and the one being written, each up to 65,536 elements of 152 bytes and 4 "
                                 "bytes of order (about 20 MB together), the rest in a scratch file, and "
                                 "while merging 38 KB per run there; "
-                                "while reorganising, a second block of the record buffer's size and 4 bytes "
-                                "per 128 bytes of the old data file; while a calculation writes back, a "
+                                "while reorganising, a block of 16 times the record buffer's size (at "
+                                "most 1 MB) and 4 bytes per 128 bytes of the old data file; while a calculation writes back, a "
                                 "block of the record buffer's size for its batch of updates, 12 bytes "
                                 "per update held there, 4 bytes per update whose deleted mark waits "
                                 "for the batch to end (room for up to twice as many while that list "

@@ -175,10 +175,11 @@ public:
     bool AppendRecord(std::int32_t& position, bool normalise);
     AppendResult AppendRecordEx(std::int32_t& position, bool normalise);
     // A run of appends (an import): from here on AppendRecordEx gathers the
-    // new records in a block of the record buffer's size (rule 5); after a
-    // failure of the batch it refuses every further append. Into an empty
-    // index of a document that allows duplicates the batch also holds the
-    // sorted runs of its elements (KLXSortRuns) until it settles.
+    // new records in a block of 16 times the record buffer's size, at most
+    // 1 MB (rule 5); after a failure of the batch it refuses every further
+    // append. Into an empty index of a document that allows duplicates the
+    // batch also holds the sorted runs of its elements (KLXSortRuns) until
+    // it settles.
     void BeginAppends();
     // Writes out what the batch holds, lets the index learn of it and ends
     // the batch; false when an append of it failed (that record and those
@@ -344,10 +345,11 @@ private:
     // Marks within this many bytes go out as one write.
     static constexpr std::int64_t MarkSpan = 128 * 1024;
     bool PutDeletedFlags(const std::int32_t* offsets, std::size_t count, std::vector<std::uint8_t>& span);
-    // A block for a batch (rules 4 and 5): of the record buffer's size,
-    // writing behind when it does; a batch's write starts at the end of the
-    // data file.
-    std::unique_ptr<TReadWriteCache> NewBatchBlock() const;
+    // A block for a batch (rules 4 and 5) or a reorganisation's new file:
+    // scale times the record buffer's size (at most 1 MB, unless the
+    // record buffer is larger), writing behind when it does; a batch's
+    // write starts at the end of the data file.
+    std::unique_ptr<TReadWriteCache> NewBatchBlock(std::int32_t scale = 1) const;
     bool StartBatchWrite(TReadWriteCache& block);
     // Puts the current values into a batch's block; offset becomes the
     // record's. One that cannot be put there is cut off with every record

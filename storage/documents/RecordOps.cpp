@@ -35,6 +35,12 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 constexpr std::int32_t EmptyValueSize = 5;
 // Most values are empty: a run of them goes out as one piece of zeros.
 constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
+// The block of a batch of appends and of a reorganisation holds this many
+// times the record buffer's size, up to BatchBlockLimit: the system takes a
+// write of many pages in large pieces of memory, far faster per byte than
+// writes of a few pages.
+constexpr std::int32_t BatchBlocks = 16;
+constexpr std::int64_t BatchBlockLimit = 1 << 20;
 // No record is shorter than the head of the previous version, 138 bytes.
 constexpr std::int64_t StartSlot = 128;
 
@@ -271,9 +277,11 @@ TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32
 
 // ---- batches of appends and of updates
 
-std::unique_ptr<TReadWriteCache> TKLXFileDataManager::NewBatchBlock() const
+std::unique_ptr<TReadWriteCache> TKLXFileDataManager::NewBatchBlock(std::int32_t scale) const
 {
-    auto block = std::make_unique<TReadWriteCache>(RecordBuffer.Size());
+    const std::int64_t size = RecordBuffer.Size();
+    auto block = std::make_unique<TReadWriteCache>(
+        std::int32_t(std::max(size, std::min(size * scale, BatchBlockLimit))));
     block->SetWriteBehind(RecordBuffer.WriteBehind());
     return block;
 }
@@ -304,7 +312,7 @@ void TKLXFileDataManager::BeginAppends()
 {
     if (appends_)
         return;
-    appends_ = NewBatchBlock();
+    appends_ = NewBatchBlock(BatchBlocks);
     appendsFailed_ = false;
     string scratch;
     if (index_ && index_->Count() == 0 && !index_->NeedsRebuild() && Head.Header.AllowDuplicates &&
@@ -1161,15 +1169,15 @@ bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bu
 }
 
 // The new file is no one's until Reorganize takes it over whole, so its
-// records go out in blocks of many: through a second block of the record
-// buffer's size, emptied whenever it is half full. Which records go across
+// records go out in blocks of many: through a batch's block, emptied
+// whenever it is half full. Which records go across
 // is decided by the file alone. A bulk build that refuses an element out of
 // key order starts the copy over, with every element inserted.
 bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
                                       std::int64_t end, ReorganizeCounts& counts)
 {
-    TReadWriteCache batch(Head.Header.BufferSize);
-    batch.SetWriteBehind(RecordBuffer.WriteBehind());
+    const std::unique_ptr<TReadWriteCache> block = NewBatchBlock(BatchBlocks);
+    TReadWriteCache& batch = *block;
     const std::int64_t headerEnd = file.Length();
     for (const bool bulk : {true, false}) {
         NewFiles to{batch, file, index, false};

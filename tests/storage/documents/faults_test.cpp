@@ -303,7 +303,7 @@ TEST_F(Faults, WaitingMarksWhoseWriteStopsShortAreAllSet)
 
 TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
 {
-    // Records of 20,000 bytes: two of them fill half the record buffer, so
+    // Records of 65,000 bytes: two of them fill half the smallest block, so
     // the first two go out when the third is put in the batch.
     const struct {
         const char* what;
@@ -311,7 +311,7 @@ TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
         int kept;           // appends that went through
     } cases[] = {
         {"no room", 300, 0},
-        {"room for two", 45000, 2},
+        {"room for two", 135000, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,12 +319,13 @@ TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
         TestOwner owner(path.c_str());
         TKLXFileDataManager m(&owner);
         ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
+        UseSmallestBlocks(m);
         const std::int64_t length = m.DataFile()->Length();
         m.BeginAppends();
         {
             FileSizeLimit limit(length + c.room);
             for (int i = 3; i < 6; ++i)
-                Append(m, "Satz" + std::to_string(1000 + i), 20000);
+                Append(m, "Satz" + std::to_string(1000 + i), 65000);
             EXPECT_FALSE(m.EndAppends());
         }
         EXPECT_LT(m.DataFile()->Length(), length + c.room);
@@ -343,11 +344,15 @@ TEST_F(Faults, AFailedBatchRefusesAppendsUntilItEnds)
     TestOwner owner(scratch.Path("F.KLX").c_str());
     TKLXFileDataManager m(&owner);
     ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("F.KLX"), 3).c_str()));
+    UseSmallestBlocks(m);
     const std::int64_t length = m.DataFile()->Length();
     m.BeginAppends();
     {
         FileSizeLimit limit(length + 300);
-        EXPECT_FALSE(Append(m, "Satz1003", 65000));  // outgrew the block: written at once
+        SetValues(m, Person{"Satz1003", "", "", "1", "2", "", "", ""});
+        AddLongNames(m);
+        std::int32_t position;
+        EXPECT_FALSE(m.AppendRecord(position, false));  // outgrew the block: written at once
     }
     EXPECT_FALSE(Append(m, "Satz1003"));
     EXPECT_FALSE(m.EndAppends());
@@ -371,7 +376,7 @@ TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
         std::int64_t room;  // bytes the new data file may take after its header part
     } cases[] = {
         {"at once", 20, 2000},
-        {"part-way", 300, 100000},
+        {"part-way", 300, 150000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,6 +384,7 @@ TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
         TestOwner owner(path.c_str());
         TKLXFileDataManager m(&owner);
         ASSERT_TRUE(m.Open(MakeDocument(path, c.records).c_str()));
+        UseSmallestBlocks(m);
         for (std::int32_t p = 0; p < c.records; p += 3) {
             ASSERT_TRUE(m.ReadRecord(p, false));
             m.Values[FieldTextDocument].Name = "brief.txt";

@@ -335,14 +335,17 @@ TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
         TestOwner o(path.c_str());
         TKLXFileDataManager r(&o);
         Fill(r, before);
+        UseSmallestBlocks(r);
         if (batched)
             r.BeginAppends();
         std::mt19937 random(11);
         for (int i = 0; i < 600; ++i) {
             // Equal keys, records of every size, one longer than the block.
-            const std::size_t size = i == 300 ? 70000 : random() % 4 == 0 ? random() % 3000 : 0;
+            const std::size_t size = random() % 4 == 0 ? random() % 3000 : 0;
             SetValues(r, Person{"N" + std::to_string(random() % 400), "", std::string(size, 'x'), "1",
                                 std::to_string(i), "", "", ""});
+            if (i == 300)
+                AddLongNames(r);
             std::int32_t position = 0;
             EXPECT_EQ(r.AppendRecordEx(position, false), TKLXFileDataManager::AppendResult::Appended);
         }
@@ -360,7 +363,7 @@ TEST_F(Records, AppendsOfABatchWriteTheFilesPlainAppendsWrite)
         const std::string suffix = std::to_string(before.size()) + ".KLX";
         const Files plain = make(scratch.Path("Einzeln" + suffix), false, before);
         const Files batched = make(scratch.Path("Stapel" + suffix), true, before);
-        ASSERT_GT(plain.saved[0].size(), 600u * 300u);
+        ASSERT_GT(plain.saved[0].size(), 600u * 300u + 325000u);
         ASSERT_GT(plain.saved[1].size(), 10000u);
         EXPECT_TRUE(plain.saved[0] == batched.saved[0]) << "record areas differ";
         EXPECT_EQ(plain.elements, batched.elements);
@@ -770,18 +773,21 @@ TEST_F(Records, AReorganizationThatFailsKeepsTheOldFiles)
     EXPECT_FALSE(owner.IsDirty());
 }
 
-// The new file goes out in blocks: records larger than half the block and
-// larger than the block itself go across whole, between small ones, and an
-// updated record and a deleted one are seen as changed.
+// The new file goes out in blocks: records larger than the record buffer,
+// than half the block and than the block itself go across whole, between
+// small ones, and an updated record and a deleted one are seen as changed.
 TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
 {
-    const std::size_t sizes[] = {10, 17000, 3, 40000, 60000, 1, 20000};
+    UseSmallestBlocks(m);
+    const std::size_t sizes[] = {10, 17000, 3, 40000, 65000, 1, 20000, 0};
     std::vector<Person> people;
     for (std::size_t i = 0; i < 60; ++i) {
         const std::size_t size = sizes[i % std::size(sizes)];
-        people.push_back(Person{"Satz" + std::to_string(1000 + i), "", "", "1", std::to_string(i), "", "",
-                                std::string(size, char('a' + i % 26))});
+        people.push_back(Person{"Satz" + std::to_string(1000 + i), "", std::string(size, 'x'), "1",
+                                std::to_string(i), "", "", std::string(size, char('a' + i % 26))});
         SetValues(m, people.back());
+        if (size == 0)
+            AddLongNames(m);
         std::int32_t position;
         ASSERT_TRUE(m.AppendRecord(position, false));
     }

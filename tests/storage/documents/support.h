@@ -220,6 +220,23 @@ inline void ExpectValues(const TKLXFileDataManager& m, const Person& p)
     EXPECT_EQ(m.Values[FieldList].Text.str(), p.colour);
 }
 
+// Batches of appends and reorganisations write through a block of 16
+// times the record buffer's size: at its least, 256,000 bytes.
+inline void UseSmallestBlocks(TKLXFileDataManager& m)
+{
+    ASSERT_TRUE(m.RecordBuffer.SetSize(TReadWriteCache::MinimumSize));
+    ASSERT_EQ(m.RecordBuffer.Size(), TReadWriteCache::MinimumSize);
+}
+
+// Makes the current values a record longer than the smallest such block:
+// file names of 65,000 characters for five fields that load no file.
+inline void AddLongNames(TKLXFileDataManager& m)
+{
+    const std::string name(65000, 'n');
+    for (const int field : {FieldText, FieldLogical, FieldNumber, FieldDate, FieldList})
+        m.Values[field].Name = name.c_str();
+}
+
 // The texts of field 0 in index order.
 inline std::vector<std::string> NamesInOrder(TKLXFileDataManager& m)
 {
