@@ -55,10 +55,17 @@ bool CopyContents(const char* from, const char* to)
     const int in = open(from, O_RDONLY);
     const int out = in >= 0 ? open(to, O_WRONLY | O_TRUNC) : -1;
     bool ok = out >= 0;
-    // In the kernel, without the bytes passing through this process.
+    // In the kernel, without the bytes passing through this process; each
+    // piece starts on its way to the disk while the next is copied, so that
+    // the sync at the end has little left to wait for.
+    constexpr std::size_t Piece = std::size_t(8) << 20;
+    off_t done = 0;
     for (ssize_t n = 1; ok && n != 0;) {
-        n = copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+        n = copy_file_range(in, nullptr, out, nullptr, Piece, 0);
         ok = n >= 0 || errno == EINTR;
+        if (n > 0)
+            sync_file_range(out, done, n, SYNC_FILE_RANGE_WRITE);
+        done += n > 0 ? n : 0;
     }
     ok = ok && fsync(out) == 0;
     if (out >= 0)

@@ -169,7 +169,8 @@ protected:
 TEST_F(CopyFile, CopiesContentAndTimeStamp)
 {
     for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(65534), std::size_t(65535),
-                             std::size_t(999999), std::size_t(1000000), std::size_t(200001)}) {
+                             std::size_t(999999), std::size_t(1000000), std::size_t(200001),
+                             std::size_t(17000001)}) {  // the last in several pieces
         std::string bytes = Bytes(size);
         std::string source = temp.Write("quelle.klx", bytes);
         std::string target = temp.Write("ziel.klx", "alter Inhalt, der verschwindet");
@@ -239,27 +240,35 @@ TEST_F(CopyFile, WritesAWholeFileBesideItsTarget)
 }
 
 #ifndef _WIN32
-// The disk fills up in the middle of the copy: the old target stays whole.
+// The disk fills up in the middle of the copy, in its first piece or a
+// later one: the old target stays whole.
 TEST_F(CopyFile, FailedWriteKeepsTheOldTarget)
 {
-    std::string source = temp.Write("quelle.klx", Bytes(300000));
-    std::string target = temp.Write("ziel.klx", "das gespeicherte Dokument");
+    const struct {
+        std::size_t size;
+        rlim_t limit;
+    } cases[] = {{300000, 100000}, {20000000, 12000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string source = temp.Write("quelle.klx", Bytes(c.size));
+        std::string target = temp.Write("ziel.klx", "das gespeicherte Dokument");
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool copied = CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true);
-    setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool copied = CopyFileKeepTime(source.c_str(), target.c_str(), 1000000, true);
+        setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_FALSE(copied);
-    EXPECT_TRUE(temp.Read("ziel.klx") == "das gespeicherte Dokument");
-    std::size_t files = 0;
-    for (auto& entry : fs::directory_iterator(temp.Path()))
-        files += entry.is_regular_file();
-    EXPECT_EQ(files, 2u);
+        EXPECT_FALSE(copied);
+        EXPECT_TRUE(temp.Read("ziel.klx") == "das gespeicherte Dokument");
+        std::size_t files = 0;
+        for (auto& entry : fs::directory_iterator(temp.Path()))
+            files += entry.is_regular_file();
+        EXPECT_EQ(files, 2u);
+    }
 }
 // The copy keeps the source's moment, also in the hour that comes twice
 // when the clocks go back (29.10.2023, 02:30 summer time is 00:30 UTC).
