@@ -166,6 +166,8 @@ BtNode* BT_CACHE::GetNode(std::int32_t n)
         ++stats_.hits;
         return b;
     }
+    if (!SendAppended())
+        return nullptr;
     if (BtNode* b = GetMapped(n))
         return b;
     ++stats_.misses;
@@ -556,10 +558,42 @@ bool BT_CACHE::WriteBack(BtNode* b)
         b->changed_ = false;
         return true;
     }
-    if (!(b->fresh_ ? WriteNode(b->number_, b->data_) : WriteChanges(b->number_, b->data_)))
+    const bool gathered = b->fresh_ && gatherAppends_;
+    if (!(gathered ? GatherAppended(b)
+                   : b->fresh_ ? WriteNode(b->number_, b->data_) : WriteChanges(b->number_, b->data_)))
         return false;
     b->changed_ = b->fresh_ = false;
     return true;
+}
+
+// An appended node that follows those waiting joins them; one that does
+// not, or that finds no room, sends them first.
+bool BT_CACHE::GatherAppended(const BtNode* b)
+{
+    const std::size_t size = std::size_t(nodeSize_);
+    const bool follows = b->number_ == appendedFirst_ + std::int32_t(appended_.size() / size);
+    if ((!follows || appended_.size() + size > kAppendedBytes) && !SendAppended())
+        return false;
+    if (appended_.empty())
+        appendedFirst_ = b->number_;
+    appended_.insert(appended_.end(), b->data_, b->data_ + size);
+    return true;
+}
+
+bool BT_CACHE::SendAppended()
+{
+    if (appended_.empty())
+        return true;
+    stats_.nodeWrites += std::int64_t(appended_.size() / std::size_t(nodeSize_));
+    const bool sent = WriteBytes(NodeOffset(appendedFirst_), appended_.data(), appended_.size());
+    appended_.clear();
+    return sent;
+}
+
+bool BT_CACHE::EndAppendGather()
+{
+    gatherAppends_ = false;
+    return SendAppended();
 }
 
 // ---- flush, trim, budget, user values
@@ -570,7 +604,7 @@ bool BT_CACHE::Flush()
         return true;
     if (headerChanged_ && WriteHeader())
         headerChanged_ = false;
-    bool written = true;
+    bool written = SendAppended();
     for (BtNode* chain : buckets_)
         for (BtNode* b = chain; b; b = b->bucketNext_)
             written = WriteBack(b) && written;

@@ -46,7 +46,12 @@
 //     the file's bytes, in place through the view where it holds the node
 //     and takes writes: only nodes the file holds, which were all written
 //     through the file when it grew, change there. New nodes go through the
-//     file, an appended node whole when it first leaves the cache.
+//     file, an appended node whole when it first leaves the cache. While
+//     appended nodes are gathered (BeginAppendGather to EndAppendGather),
+//     those that leave the cache one after the other in the file wait,
+//     whole and up to kAppendedBytes, and go out as one write; they go out
+//     before a node is fetched from the file and when the cache is flushed,
+//     so that nothing reads the file where they wait.
 //  9. PutBytes writes a mapped node's bytes through the file, which the view
 //     shows at once, as the system's file cache backs both: a few bytes
 //     changed on many pages (the marks of a search) then cost no first
@@ -149,6 +154,10 @@ public:
     Sent SendGathered();
     Sent EndGather();
     bool FreeNode(BtNode* node);
+    // Gathering appended nodes (rule 8), for a build that appends nodes
+    // in file order; false when what waited could not be written.
+    void BeginAppendGather() { gatherAppends_ = true; }
+    bool EndAppendGather();
     bool Flush();
     bool Trim(std::int32_t target);  // -1 evicts everything
     bool SetBudget(std::int32_t bytes);
@@ -208,6 +217,9 @@ private:
     std::size_t RunEnd(std::size_t first) const;
     bool WriteRun(std::size_t first, std::size_t end, bool old, std::size_t length, std::size_t* written);
     bool WriteNode(std::int32_t n, const std::uint8_t* data);
+    static constexpr std::size_t kAppendedBytes = 1 << 20;
+    bool GatherAppended(const BtNode* b);
+    bool SendAppended();
     bool WriteChanges(std::int32_t n, const std::uint8_t* data);
     bool ReadHeader();
     bool WriteHeader();
@@ -238,6 +250,9 @@ private:
     std::vector<Waiting> waiting_;         // in the order put
     std::vector<std::uint8_t> waitingBytes_;
     std::vector<std::uint8_t> runBytes_;   // the gathered write under way
+    bool gatherAppends_ = false;
+    std::vector<std::uint8_t> appended_;   // appended nodes waiting, from appendedFirst_ on
+    std::int32_t appendedFirst_ = 0;
     BtCacheStats stats_;
 };
 

@@ -967,6 +967,8 @@ bool SortIndex::BeginBulk(int fill)
     bulkLevels_.clear();
     bulkLevels_.reserve(kMaxPath);  // references into it outlive the adds above
     bulkLast_.reset();
+    // The nodes are appended in key order and leave the cache so.
+    BeginAppendGather();
     return true;
 }
 
@@ -1037,6 +1039,8 @@ bool SortIndex::EndBulk()
 {
     if (!bulk_)
         return false;
+    if (!EndAppendGather())
+        return BulkFail();
     ChildEntry last{};
     for (std::size_t level = 0; level < bulkLevels_.size(); ++level)
         if (!BulkFinishLevel(level, last))
@@ -1144,6 +1148,7 @@ bool SortIndex::BulkFail()
     bulkLast_.reset();
     bulk_ = false;
     damaged_ = true;
+    EndAppendGather();
     CheckReturned();
     return false;
 }

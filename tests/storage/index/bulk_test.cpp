@@ -129,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"ThreeLevelsFull", 65 * 65 * 2 + 7, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Nodes that leave a small cache during the build wait and go out many in
+// one write: the file is byte for byte the one a cache that holds every
+// node until the end writes, one node at a time.
+TEST_F(IndexBulk, GatheredNodesLeaveTheFileNodesWrittenOneByOneLeave)
+{
+    const auto build = [this](const std::string& path, std::int32_t budget) {
+        SortIndex index(path.c_str(), 2);
+        EXPECT_TRUE(index.SetBudget(budget));
+        EXPECT_TRUE(Build(index, 56 * 57 * 5));
+        EXPECT_TRUE(index.Close());
+        return ReadBytes(path);
+    };
+    const auto gathered = build(path_, 200000);
+    const auto whole = build(Path("b.kli"), 8 << 20);
+    ASSERT_GT(gathered.size(), 2 * 1024 * 1024u);  // more than two gathered writes
+    EXPECT_TRUE(gathered == whole);
+}
+
 // Keys compare by the element's flags: numbers as numbers, descending keys
 // in falling order, as inserts would place them.
 TEST_F(IndexBulk, OrderFollowsTheFlags)
