@@ -5,6 +5,7 @@
 #include "storage/text/StoredForms.h"
 #include "support/ByteOrder.h"
 #include "storage/utils/FileLookup.h"
+#include "storage/utils/FileUtilsPlatform.h"
 #include "storage/utils/Host.h"
 #include "storage/utils/ResString.h"
 
@@ -1106,16 +1107,17 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
     };
     TProgressSteps progress;
     const std::int32_t count = index_->Count();
-    for (std::int32_t position = 0; position < count; ++position) {
-        KLXSortStruct element;
-        if (!index_->Read(position, element))
-            break;
-        const std::int64_t k = (std::int64_t(element.filePos) - start) / StartSlot;
-        if (element.filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == element.filePos &&
-            !carry(slots[std::size_t(k)]))
-            return false;
+    bool carried = true;
+    // One walk over the old index's leaves, each element's offset read
+    // where it lies; a node that cannot be read ends it.
+    index_->ReadPlaces([&](std::int32_t position, std::int32_t filePos, std::uint8_t) {
+        const std::int64_t k = (std::int64_t(filePos) - start) / StartSlot;
+        if (carried && filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == filePos)
+            carried = carry(slots[std::size_t(k)]);
         progress.Show(position, count);
-    }
+    });
+    if (!carried)
+        return false;
     for (std::int32_t& slot : slots)
         if (slot >= 0 && !carry(slot))
             return false;
@@ -1247,8 +1249,9 @@ bool TKLXFileDataManager::Reorganize()
     view_.Reset();
     data_.reset();
     index_.reset();
-    std::remove(paths_[DataWorkPath].c_str());
-    std::remove(paths_[IndexWorkPath].c_str());
+    // The old copies are large, their pages given back while work goes on.
+    platform::RemoveFileAside(paths_[DataWorkPath].c_str());
+    platform::RemoveFileAside(paths_[IndexWorkPath].c_str());
     paths_[DataWorkPath] = dataPath;
     paths_[IndexWorkPath] = indexPath;
     data_ = std::move(file);

@@ -26,6 +26,10 @@ bool CopyContents(const char* from, const char* to);
 // Leaves the file with the archive attribute alone (not read-only).
 bool SetArchiveOnly(const char* path);
 bool RemoveFile(const char* path);
+// As RemoveFile; where the system lets a file live on without its name
+// while it is open, the memory that held its bytes is given back beside
+// the caller, which a large file of written pages makes slow.
+bool RemoveFileAside(const char* path);
 // The names of the files in the directory that start with prefix.
 std::vector<std::string> FileNames(const char* dir, const char* prefix);
 string CurrentDirectory();

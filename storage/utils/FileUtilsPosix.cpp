@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -85,6 +86,16 @@ bool SetArchiveOnly(const char* path)
 bool RemoveFile(const char* path)
 {
     return std::remove(path) == 0;
+}
+
+bool RemoveFileAside(const char* path)
+{
+    // The name goes at once; the last close frees the pages.
+    const int fd = open(path, O_RDONLY);
+    const bool removed = std::remove(path) == 0;
+    if (fd >= 0)
+        std::thread([fd] { close(fd); }).detach();
+    return removed;
 }
 
 std::vector<std::string> FileNames(const char* dir, const char* prefix)

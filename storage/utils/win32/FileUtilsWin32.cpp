@@ -69,6 +69,12 @@ bool RemoveFile(const char* path)
     return DeleteFileA(path) != 0;
 }
 
+// An open file cannot lose its name here.
+bool RemoveFileAside(const char* path)
+{
+    return RemoveFile(path);
+}
+
 std::vector<std::string> FileNames(const char* dir, const char* prefix)
 {
     std::vector<std::string> names;

@@ -797,7 +797,12 @@ TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
     ASSERT_TRUE(m.UpdateRecord(5));
     ASSERT_TRUE(m.DeleteRecord(7));
     people.erase(people.begin() + 7);
+    const std::string oldData = m.Path(TKLXFileDataManager::DataWorkPath).str();
+    const std::string oldIndex = m.Path(TKLXFileDataManager::IndexWorkPath).str();
     ASSERT_TRUE(m.Reorganize());
+    // The old work copies are gone at once.
+    EXPECT_FALSE(FileExists(oldData.c_str()));
+    EXPECT_FALSE(FileExists(oldIndex.c_str()));
     ASSERT_EQ(m.RecordCount(), std::int32_t(people.size()));
     for (std::size_t i = 0; i < people.size(); ++i) {
         ASSERT_TRUE(m.ReadRecord(std::int32_t(i), false)) << i;
