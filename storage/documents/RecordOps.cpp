@@ -6,6 +6,7 @@
 #include "support/ByteOrder.h"
 #include "storage/utils/FileLookup.h"
 #include "storage/utils/Host.h"
+#include "storage/utils/RadixSort.h"
 #include "storage/utils/ResString.h"
 
 #include <algorithm>
@@ -48,32 +49,6 @@ std::uint64_t KeyFields(const KLXSortOrder& order)
     for (const std::uint16_t field : order.field)
         keys |= field < KLXFieldCount ? std::uint64_t(1) << field : 0;
     return keys;
-}
-
-// Sorts file offsets (never negative) by 11 bits at a time, the lowest
-// first: three passes over them instead of a comparison sort's many.
-// Without room for a second list, a comparison sort.
-void SortOffsets(std::vector<std::int32_t>& offsets)
-{
-    constexpr int Bits = 11;
-    std::vector<std::int32_t> other;
-    try {
-        other.resize(offsets.size());
-    } catch (const std::bad_alloc&) {
-        std::sort(offsets.begin(), offsets.end());
-        return;
-    }
-    for (int shift = 0; shift < 32; shift += Bits) {
-        std::size_t start[(1 << Bits) + 1] = {};
-        const auto digit = [shift](std::int32_t v) { return (std::uint32_t(v) >> shift) & ((1u << Bits) - 1); };
-        for (const std::int32_t v : offsets)
-            ++start[digit(v) + 1];
-        for (std::size_t d = 1; d <= (1u << Bits); ++d)
-            start[d] += start[d - 1];
-        for (const std::int32_t v : offsets)
-            other[start[digit(v)]++] = v;
-        offsets.swap(other);
-    }
 }
 
 } // namespace
@@ -119,8 +94,8 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
     SettleAppends();
     if (byOffset)
         SettleUpdates();
-    else if (IsPending(positionOrOffset))
-        FlushUpdates();
+    else if (IsHeld(positionOrOffset))
+        CompleteWaiting();
     if (byOffset) {
         offset = positionOrOffset;
         return positionOrOffset >= 0;
@@ -291,7 +266,8 @@ bool TKLXFileDataManager::PutInBatch(TReadWriteCache& block, std::int64_t first,
                                      std::int64_t& offset)
 {
     offset = block.Offset();
-    if (offset >= 0 && PutRecord(block, *data_, offset, kept) && !block.Failed() && !data_->Error())
+    TFile& file = *block.GetFile();
+    if (offset >= 0 && PutRecord(block, file, offset, kept) && !block.Failed() && !file.Error())
         return true;
     if (const std::int64_t from = first >= 0 ? first : offset; from >= 0)
         CutFile(*data_, from);
@@ -451,12 +427,17 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
     return StartUpdate(position, element) && WriteUpdate(position, element, nullptr);
 }
 
+// A batch takes the version the head was read from for the one at
+// position, which saves reading the element: the batch checks that when it
+// completes the update.
 TKLXFileDataManager::KeepResult TKLXFileDataManager::UpdateRecordKeeping(std::int32_t position,
                                                                           const KLXRecordHead& head,
                                                                           std::uint64_t changed)
 {
     KLXSortStruct element;
-    if (!StartUpdate(position, element))
+    if (updates_ && !updatesFailed_ && !IsHeld(position) && position >= 0 && index_ && position < index_->Count())
+        element.filePos = std::int32_t(head.ValueStart - std::int64_t(RecordHeadSize));
+    else if (!StartUpdate(position, element))
         return KeepResult::Failed;
     KeptValues kept;
     if (!FindKeptValues(element.filePos, head, changed, kept))
@@ -506,8 +487,8 @@ bool TKLXFileDataManager::FindKeptValues(std::int32_t old, const KLXRecordHead& 
 bool TKLXFileDataManager::StartUpdate(std::int32_t position, KLXSortStruct& element)
 {
     // A second update of a record in the batch starts from the first.
-    if (updates_ && IsPending(position))
-        FlushUpdates();
+    if (IsHeld(position))
+        CompleteWaiting();
     return !(updates_ && updatesFailed_) && ElementAt(position, element);
 }
 
@@ -537,8 +518,10 @@ void TKLXFileDataManager::BeginUpdates()
 {
     if (updates_)
         return;
-    updates_ = NewBatchBlock();
-    updatesFailed_ = false;
+    updates_ = std::make_unique<TBackgroundWriter>(paths_[DataWorkPath], RecordBuffer.Size(),
+                                                   RecordBuffer.WriteBehind());
+    // Without handles of its own on the file the batch refuses every update.
+    updatesFailed_ = !updates_->IsValid();
 }
 
 bool TKLXFileDataManager::EndUpdates()
@@ -547,23 +530,34 @@ bool TKLXFileDataManager::EndUpdates()
     const bool ok = !updatesFailed_;
     updates_.reset();
     updatesFailed_ = false;
+    std::vector<PendingUpdate>().swap(waiting_);
+    std::vector<bool>().swap(held_);
     return ok;
 }
 
-bool TKLXFileDataManager::IsPending(std::int32_t position) const
+bool TKLXFileDataManager::IsHeld(std::int32_t position) const
 {
-    // A calculation reads each record past those its batch holds.
-    if (pending_.empty() || position < pendingLow_ || position > pendingHigh_)
-        return false;
-    return std::any_of(pending_.begin(), pending_.end(),
-                       [position](const PendingUpdate& update) { return update.position == position; });
+    return position >= 0 && std::size_t(position) < held_.size() && held_[std::size_t(position)];
+}
+
+void TKLXFileDataManager::Release(const std::vector<PendingUpdate>& updates)
+{
+    for (const PendingUpdate& update : updates)
+        held_[std::size_t(update.position)] = false;
 }
 
 void TKLXFileDataManager::SettleUpdates()
 {
-    if (!pending_.empty())
-        FlushUpdates();
+    CompleteWaiting();
     SetWaitingMarks();
+}
+
+void TKLXFileDataManager::CompleteWaiting()
+{
+    FlushUpdates();
+    if (!CompleteUpdates(waiting_))
+        updatesFailed_ = true;
+    waiting_.clear();
 }
 
 // The old versions lie all over the file; the first write to each page of
@@ -574,8 +568,12 @@ void TKLXFileDataManager::SetWaitingMarks()
 {
     if (marks_.empty())
         return;
-    SortOffsets(marks_);
-    bool all = true;
+    SortByKey(marks_, [](std::int32_t offset) { return std::uint32_t(offset); });
+    // In file order, the check that each offset starts a record reads the
+    // file from front to back.
+    const auto records = std::remove_if(marks_.begin(), marks_.end(), [this](std::int32_t at) { return !StartsRecord(at); });
+    bool all = records == marks_.end();
+    marks_.erase(records, marks_.end());
     std::vector<std::uint8_t> span;
     for (auto first = marks_.begin(); first != marks_.end();) {
         auto last = first + 1;
@@ -613,86 +611,155 @@ bool TKLXFileDataManager::PutDeletedFlags(const std::int32_t* offsets, std::size
     return all;
 }
 
-// The new version goes into the batch's block; a write is under way there
-// exactly while the batch holds updates. A record that cannot be put there
-// takes the whole batch back with it.
+// The new version goes into the filling block; a write is under way there
+// exactly while the batch holds updates there. A record that cannot be put
+// there takes the whole block back with it.
 bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, const KeptValues* kept)
 {
-    if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
+    if (updates_->Filling().Pending() > updates_->Filling().Size() / 2 && !SendUpdates())
         return false;
-    if (pending_.empty() && !StartBatchWrite(*updates_))
+    try {
+        if (held_.size() <= std::size_t(position))
+            held_.resize(std::max(std::size_t(position) + 1, std::size_t(RecordCount())));
+        pending_.reserve(pending_.size() + 1);
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    if (pending_.empty() && !BeginUpdateBlock())
+        return false;
+    TReadWriteCache& block = updates_->Filling();
     std::int64_t offset = -1;
-    if (!PutInBatch(*updates_, pending_.empty() ? -1 : pending_.front().offset, kept, offset)) {
+    if (!PutInBatch(block, pending_.empty() ? -1 : pending_.front().offset, kept, offset)) {
+        Release(pending_);
         pending_.clear();
         updatesFailed_ = true;
         return false;
     }
-    pendingLow_ = pending_.empty() ? position : std::min(pendingLow_, position);
-    pendingHigh_ = pending_.empty() ? position : std::max(pendingHigh_, position);
     pending_.push_back({position, old, std::int32_t(offset)});
-    return !updates_->PassThrough() || FlushUpdates();
+    held_[std::size_t(position)] = true;
+    return !block.PassThrough() || FlushUpdates();
 }
 
-// As UpdateRecord does for one record once its new version went through,
-// its old version's mark left waiting (rule 4).
-bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
+// The filling block's write begins at the end of the file, or where the
+// block on its way will end it.
+bool TKLXFileDataManager::BeginUpdateBlock()
 {
-    KLXSortStruct element;
-    if (!ElementAt(update.position, element) || element.filePos != update.old || !StartsRecord(update.old))
+    data_->ClearError();
+    const std::int64_t at = updates_->Sending() ? updates_->SentEnd() : data_->SeekTo(0, TFile::End);
+    return at >= 0 && updates_->Begin(at);
+}
+
+// The filling block goes on its way once the one before it arrived.
+bool TKLXFileDataManager::SendUpdates()
+{
+    if (!ReceiveUpdates())
         return false;
-    element.filePos = update.offset;
-    if (!index_->Replace(update.position, element))
-        return false;
-    marks_.push_back(update.old);
+    if (pending_.empty())
+        return true;
+    sent_.swap(pending_);
+    updates_->Send();
     return true;
 }
 
-// Updates at ascending positions (a calculation's) are completed in one
-// walk over the index, others one by one.
-std::size_t TKLXFileDataManager::CompleteUpdates(const std::vector<PendingUpdate>& batch)
+// The block on its way arrives, and its updates wait for their elements.
+// One that did not go out whole is cut off again with the filling block
+// after it: their updates keep their old versions.
+bool TKLXFileDataManager::ReceiveUpdates()
 {
-    // Room for every mark of the batch first: none is refused on the way.
-    try {
-        if (marks_.capacity() < marks_.size() + batch.size())
-            marks_.reserve(std::max(2 * marks_.capacity(), marks_.size() + batch.size()));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    const auto descends = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position >= b.position; };
-    if (std::adjacent_find(batch.begin(), batch.end(), descends) == batch.end()) {
-        const std::size_t waiting = marks_.size();
-        const std::size_t done = index_->MovePlacesInOrder(batch, [&](std::size_t k) {
-            if (!StartsRecord(batch[k].old))
-                return false;
-            marks_.push_back(batch[k].old);
-            return true;
-        });
-        // Old versions whose elements could not be changed stay live.
-        marks_.resize(waiting + done);
-        return done;
-    }
-    std::size_t done = 0;
-    while (done < batch.size() && CompleteUpdate(batch[done]))
-        ++done;
-    return done;
-}
-
-// The block goes out; then each update is completed in order. From the
-// first that cannot be, the file is cut back: that one and those after it
-// keep their old versions.
-bool TKLXFileDataManager::FlushUpdates()
-{
-    std::vector<PendingUpdate> batch;
-    batch.swap(pending_);
-    if (batch.empty())
+    if (!updates_ || !updates_->Sending())
         return true;
-    const std::size_t done = updates_->EndWrite() && !data_->Error() ? CompleteUpdates(batch) : 0;
-    if (done == batch.size())
-        return true;
-    CutFile(*data_, batch[done].offset);
+    if (updates_->Wait()) {
+        const bool waiting = WaitForElements(sent_);
+        sent_.clear();
+        return waiting;
+    }
+    CutFile(*data_, sent_.front().offset);
+    Release(sent_);
+    sent_.clear();
+    Release(pending_);
+    pending_.clear();
     updatesFailed_ = true;
     return false;
+}
+
+bool TKLXFileDataManager::FlushUpdates()
+{
+    return SendUpdates() && ReceiveUpdates();
+}
+
+bool TKLXFileDataManager::WaitForElements(std::vector<PendingUpdate>& batch)
+{
+    try {
+        waiting_.insert(waiting_.end(), batch.begin(), batch.end());
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Without room to wait, what waits is completed now, and the batch.
+        const bool waited = CompleteUpdates(waiting_);
+        waiting_.clear();
+        return CompleteUpdates(batch) && waited;
+    }
+}
+
+// In position order, one walk over the index points every element at its
+// new version (a calculation in file order makes its updates all over the
+// index). From the first that cannot be, each update is taken back: its
+// new version is marked deleted and its element keeps the old one.
+bool TKLXFileDataManager::CompleteUpdates(std::vector<PendingUpdate>& updates)
+{
+    if (updates.empty())
+        return true;
+    const auto before = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position < b.position; };
+    if (!std::is_sorted(updates.begin(), updates.end(), before))
+        SortByKey(updates, [](const PendingUpdate& update) { return std::uint32_t(update.position); });
+    // Each old version is checked to start a record when its mark goes out.
+    const std::size_t waiting = marks_.size();
+    std::size_t done = 0;
+    if (RoomForMarks(updates.size()))
+        done = index_->MovePlacesInOrder(updates, [&](std::size_t k) {
+            marks_.push_back(updates[k].old);
+            return true;
+        });
+    // Old versions whose elements could not be changed stay live.
+    marks_.resize(waiting + done);
+    TakeBack(updates.begin() + std::ptrdiff_t(done), updates.end());
+    return done == updates.size();
+}
+
+// The new versions of updates that went out but are not to be completed
+// wait to be marked deleted with the old versions, or are marked now.
+void TKLXFileDataManager::TakeBack(std::vector<PendingUpdate>::iterator first,
+                                   std::vector<PendingUpdate>::iterator last)
+{
+    const bool room = RoomForMarks(std::size_t(last - first));
+    for (; first != last; ++first) {
+        held_[std::size_t(first->position)] = false;
+        if (room)
+            marks_.push_back(first->offset);
+        else if (!MarkDeleted(first->offset, 1))
+            updatesFailed_ = true;
+    }
+}
+
+bool TKLXFileDataManager::RoomForMarks(std::size_t count)
+{
+    try {
+        if (marks_.capacity() < marks_.size() + count)
+            marks_.reserve(std::max(2 * marks_.capacity(), marks_.size() + count));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void TKLXFileDataManager::TakeBackUpdatesFrom(std::int32_t position)
+{
+    if (!updates_)
+        return;
+    FlushUpdates();
+    const auto kept = std::partition(waiting_.begin(), waiting_.end(),
+                                     [position](const PendingUpdate& update) { return update.position < position; });
+    TakeBack(kept, waiting_.end());
+    waiting_.erase(kept, waiting_.end());
 }
 
 // ---- reading
@@ -811,15 +878,36 @@ void TKLXFileDataManager::PrefetchRecord(std::int64_t offset)
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
 {
     std::int64_t offset = 0;
-    KLXRecordHead head;
-    const std::uint8_t* bytes = nullptr;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
-        !ReadValues(*data_, head, bytes, scratch_))
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadRecordFrom(offset))
         return false;
     if (!byOffset)
         ReadAhead(positionOrOffset);
+    return true;
+}
+
+bool TKLXFileDataManager::ReadRecordAt(std::int32_t position, std::int32_t offset)
+{
+    return SettleFor(position) && offset >= 0 && ReadRecordFrom(offset);
+}
+
+bool TKLXFileDataManager::ReadRecordFrom(std::int64_t offset)
+{
+    KLXRecordHead head;
+    const std::uint8_t* bytes = nullptr;
+    if (!ReadHead(offset, head, bytes) || !ReadValues(*data_, head, bytes, scratch_))
+        return false;
     TakeValues(head, AllFields);
     return true;
+}
+
+// The element's offset is the record's current version unless the batch of
+// updates holds the record; no other update's old version waits there.
+bool TKLXFileDataManager::SettleFor(std::int32_t position)
+{
+    SettleAppends();
+    if (IsHeld(position))
+        SettleUpdates();
+    return data_ != nullptr;
 }
 
 std::uint64_t TKLXFileDataManager::UsedFieldSet() const
@@ -834,12 +922,41 @@ bool TKLXFileDataManager::LocateRecord(std::int32_t positionOrOffset, bool byOff
                                        KLXRecordHead& head)
 {
     std::int64_t offset = 0;
-    const std::uint8_t* bytes = nullptr;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) || !bytes ||
-        !ValuesFit(head, bytes, used))
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !LocateFrom(offset, used, head))
         return false;
     if (!byOffset)
         ReadAhead(positionOrOffset);
+    return true;
+}
+
+bool TKLXFileDataManager::LocateRecordAt(std::int32_t position, std::int32_t offset, std::uint64_t used,
+                                         KLXRecordHead& head)
+{
+    return SettleFor(position) && offset >= 0 && LocateFrom(offset, used, head);
+}
+
+bool TKLXFileDataManager::LocateFrom(std::int64_t offset, std::uint64_t used, KLXRecordHead& head)
+{
+    const std::uint8_t* bytes = nullptr;
+    return ReadHead(offset, head, bytes) && bytes && ValuesFit(head, bytes, used);
+}
+
+bool TKLXFileDataManager::PlacesInFileOrder(std::vector<std::uint64_t>& places, const KLXSortIndex::PlaceVisit& visit)
+{
+    SettleAppends();
+    SettleUpdates();
+    places.clear();
+    if (!index_)
+        return false;
+    places.reserve(std::size_t(index_->Count()));
+    const bool walked = index_->ReadPlaces([&](std::int32_t p, std::int32_t filePos, std::uint8_t selected) {
+        if (filePos >= 0)
+            places.push_back(std::uint64_t(std::uint32_t(filePos)) << 32 | std::uint32_t(p));
+        visit(p, filePos, selected);
+    });
+    if (!walked)
+        return false;
+    SortByKey(places, [](std::uint64_t place) { return std::uint32_t(place >> 32); });
     return true;
 }
 
@@ -864,7 +981,7 @@ bool TKLXFileDataManager::HoldRecords()
 
 bool TKLXFileDataManager::LocateHeldRecord(std::int32_t offset, std::uint64_t used, KLXRecordHead& head) const
 {
-    if (!pending_.empty() || !marks_.empty() || !data_)
+    if (!pending_.empty() || !sent_.empty() || !waiting_.empty() || !marks_.empty() || !data_)
         return false;
     const auto held = [&](const std::uint8_t*, std::int64_t count) { return view_.HeldAt(offset, count); };
     const std::uint8_t* bytes =
