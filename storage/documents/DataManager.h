@@ -200,7 +200,7 @@ public:
     // keeps its keys and selection mark until the next Reorganize.
     bool UpdateRecord(std::int32_t position);
     // A run of updates over many records (a calculation): from here on
-    // UpdateRecord gathers the new versions in a block of the record
+    // UpdateRecord gathers the new versions in two blocks of the record
     // buffer's size (rule 4) and reports a failure of the batch so far.
     void BeginUpdates();
     // Writes out what the batch holds, sets the deleted marks that wait and

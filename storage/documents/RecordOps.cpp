@@ -1213,17 +1213,23 @@ bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std
         slot = -1;
         return !HeadAt(at, head, bytes) || CarryRecord(at, head, bytes, to, counts);
     };
+    // The offsets in index order from one walk (up to a node that fails its
+    // check); the records lie all over the file, so each is fetched from
+    // memory a few records ahead.
+    std::vector<std::int32_t> offsets;
+    offsets.reserve(std::size_t(index_->Count()));
+    index_->ReadPlaces([&offsets](std::int32_t, std::int32_t filePos, std::uint8_t) { offsets.push_back(filePos); });
     TProgressSteps progress;
-    const std::int32_t count = index_->Count();
-    for (std::int32_t position = 0; position < count; ++position) {
-        KLXSortStruct element;
-        if (!index_->Read(position, element))
-            break;
-        const std::int64_t k = (std::int64_t(element.filePos) - start) / StartSlot;
-        if (element.filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == element.filePos &&
+    const std::size_t count = offsets.size();
+    for (std::size_t position = 0; position < count; ++position) {
+        if (position + ReadAheadDistance < count)
+            PrefetchRecord(offsets[position + ReadAheadDistance]);
+        const std::int32_t filePos = offsets[position];
+        const std::int64_t k = (std::int64_t(filePos) - start) / StartSlot;
+        if (filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == filePos &&
             !carry(slots[std::size_t(k)]))
             return false;
-        progress.Show(position, count);
+        progress.Show(std::int64_t(position), std::int64_t(count));
     }
     for (std::int32_t& slot : slots)
         if (slot >= 0 && !carry(slot))
