@@ -38,6 +38,7 @@ TBackgroundWriter::~TBackgroundWriter()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        posted_.store(true, std::memory_order_release);  // ends the thread's waiting awake
     }
     wake_.notify_one();
     thread_.join();
@@ -70,13 +71,9 @@ void TBackgroundWriter::Send()
     sentEnd_ = block.cache->Offset();
     filling_ = 1 - filling_;
     sending_ = true;
-    if (!thread_.joinable()) {
-        try {
-            thread_ = std::thread(&TBackgroundWriter::Run, this);
-        } catch (const std::system_error&) {
-            written_ = WriteOut(block);
-            return;
-        }
+    if (!StartThread()) {
+        written_ = WriteOut(block);
+        return;
     }
     bool asleep = false;
     {
@@ -88,6 +85,19 @@ void TBackgroundWriter::Send()
     // Waking a thread that sleeps costs far more than the write itself.
     if (asleep)
         wake_.notify_one();
+}
+
+bool TBackgroundWriter::StartThread()
+{
+    // On a single processor the two would only wait for each other.
+    if (thread_.joinable() || std::thread::hardware_concurrency() < 2)
+        return thread_.joinable();
+    try {
+        thread_ = std::thread(&TBackgroundWriter::Run, this);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 bool TBackgroundWriter::Wait()

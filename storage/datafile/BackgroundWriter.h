@@ -49,6 +49,8 @@ private:
         TFile file;
     };
     static bool WriteOut(Block& block);
+    // False when no thread can take the writes.
+    bool StartThread();
     void Run();
 
     Block blocks_[2];
@@ -65,7 +67,8 @@ private:
     bool stop_ = false;
     bool asleep_ = false;   // the thread waits on wake_
     bool waiting_ = false;  // Wait waits on done_
-    // Set with job_ and cleared with it, for waiting without the mutex.
+    // Set with job_ (and stop_) and cleared with job_, for waiting awake
+    // without the mutex.
     std::atomic<bool> posted_{false};
     std::thread thread_;
 };
