@@ -64,16 +64,17 @@ bool TBackgroundWriter::WriteOut(Block& block)
     return block.cache->EndWrite() && !block.file.Error();
 }
 
-void TBackgroundWriter::Send()
+bool TBackgroundWriter::Send()
 {
-    Wait();
+    if (!Wait())
+        return false;
     Block& block = blocks_[filling_];
     sentEnd_ = block.cache->Offset();
     filling_ = 1 - filling_;
     sending_ = true;
     if (!StartThread()) {
         written_ = WriteOut(block);
-        return;
+        return true;
     }
     bool asleep = false;
     {
@@ -85,6 +86,7 @@ void TBackgroundWriter::Send()
     // Waking a thread that sleeps costs far more than the write itself.
     if (asleep)
         wake_.notify_one();
+    return true;
 }
 
 bool TBackgroundWriter::StartThread()

@@ -36,7 +36,8 @@ public:
     bool Begin(std::int64_t at);
     // Waits for the block before, then sends the filling one on its way
     // (written at once where no thread can take it); the other one fills.
-    void Send();
+    // False, nothing sent, when the one before did not go out whole.
+    bool Send();
     bool Sending() const { return sending_; }
     std::int64_t SentEnd() const { return sentEnd_; }
     // Waits for the block on its way: true when it went out whole, or none

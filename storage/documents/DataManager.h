@@ -425,21 +425,17 @@ private:
     // end.
     bool RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
                   std::int64_t& next);
-    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
-                          std::int32_t& damaged);
     // The new data file and index of a reorganisation: the records go to
-    // file through batch, a write under way there; their elements into
-    // index by Insert, or in key order into its bulk build (inOrder).
+    // the file through writer from offset from on; their elements into
+    // runs for the index's bulk build, or without runs into index by Insert.
     struct NewFiles {
-        TReadWriteCache& batch;
-        TFile& file;
+        TBackgroundWriter& writer;
+        std::int64_t from;
         KLXSortIndex& index;
-        bool inOrder;
+        KLXSortRuns* runs;
     };
     bool CarryRecord(std::int64_t at, const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to,
                      ReorganizeCounts& counts);
-    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
-                          ReorganizeCounts& counts);
     bool CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to, ReorganizeCounts& counts);
     bool CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to, ReorganizeCounts& counts);
     bool CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,

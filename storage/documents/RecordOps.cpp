@@ -36,8 +36,6 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 constexpr std::int32_t EmptyValueSize = 5;
 // Most values are empty: a run of them goes out as one piece of zeros.
 constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
-// No record is shorter than the head of the previous version, 138 bytes.
-constexpr std::int64_t StartSlot = 128;
 
 // The fields 0 .. count - 1 as a set.
 constexpr std::uint64_t FieldsBelow(int count) { return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1; }
@@ -657,8 +655,7 @@ bool TKLXFileDataManager::SendUpdates()
     if (pending_.empty())
         return true;
     sent_.swap(pending_);
-    updates_->Send();
-    return true;
+    return updates_->Send();
 }
 
 // The block on its way arrives, and its updates wait for their elements.
@@ -1140,32 +1137,6 @@ bool TKLXFileDataManager::RecordAt(std::int64_t at, std::int64_t end, KLXRecordH
     return next > at && next <= end;
 }
 
-// The live records between start and end by where they start: slot k holds
-// the record starting in the StartSlot bytes from start + k x StartSlot, or
-// -1. No two records share a slot, as none is shorter than its head. Also
-// how many records carry a deleted flag other than 0 and 1 (damaged);
-// false when a record there cannot be read (the copy in file order then
-// meets it) or the slots cannot be held.
-bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
-                                           std::int32_t& damaged)
-{
-    try {
-        slots.assign(std::size_t((end - start) / StartSlot + 1), -1);
-        for (std::int64_t at = start, next = 0; at < end; at = next) {
-            KLXRecordHead head;
-            const std::uint8_t* bytes = nullptr;
-            if (!RecordAt(at, end, head, bytes, next))
-                return false;
-            if (head.Deleted == 0)
-                slots[std::size_t((at - start) / StartSlot)] = std::int32_t(at);
-            damaged += head.Deleted > 1 ? 1 : 0;
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 // Carries the live record at at, just read, across to the new file; one
 // whose values cannot be read is counted as damaged and stays behind. A
 // record whose every value a whole read gives back as stored goes across
@@ -1197,46 +1168,8 @@ bool TKLXFileDataManager::CarryRecord(std::int64_t at, const KLXRecordHead& head
     return true;
 }
 
-// The live records in slots (from LiveRecordStarts, for the records from
-// start on), those the old index reaches first, in its order: the new
-// index then grows at its end, which touches few of its nodes. Then the
-// others, in file order. Only starts the file itself gives count, each
-// once (its slot is emptied); the first element that cannot be read ends
-// the index's part.
-bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
-                                           ReorganizeCounts& counts)
-{
-    const auto carry = [&](std::int32_t& slot) {
-        KLXRecordHead head;
-        const std::uint8_t* bytes = nullptr;
-        const std::int64_t at = slot;
-        slot = -1;
-        return !HeadAt(at, head, bytes) || CarryRecord(at, head, bytes, to, counts);
-    };
-    // The offsets in index order from one walk (up to a node that fails its
-    // check); the records lie all over the file, so each is fetched from
-    // memory a few records ahead.
-    std::vector<std::int32_t> offsets;
-    offsets.reserve(std::size_t(index_->Count()));
-    index_->ReadPlaces([&offsets](std::int32_t, std::int32_t filePos, std::uint8_t) { offsets.push_back(filePos); });
-    TProgressSteps progress;
-    const std::size_t count = offsets.size();
-    for (std::size_t position = 0; position < count; ++position) {
-        if (position + ReadAheadDistance < count)
-            PrefetchRecord(offsets[position + ReadAheadDistance]);
-        const std::int32_t filePos = offsets[position];
-        const std::int64_t k = (std::int64_t(filePos) - start) / StartSlot;
-        if (filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == filePos &&
-            !carry(slots[std::size_t(k)]))
-            return false;
-        progress.Show(std::int64_t(position), std::int64_t(count));
-    }
-    for (std::int32_t& slot : slots)
-        if (slot >= 0 && !carry(slot))
-            return false;
-    return true;
-}
-
+// The records from start to end in the order of the file, the live ones
+// carried, those with a deleted flag other than 0 and 1 counted as damaged.
 bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to,
                                           ReorganizeCounts& counts)
 {
@@ -1258,50 +1191,46 @@ bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, 
 }
 
 // One pass over the old records into the new files, which hold only their
-// header part. Where the old index can be trusted, the records go in its
-// order (CopyInIndexOrder) and, when bulk is asked, the new index is built
-// from them in bulk: their keys come in order unless a key changed since
-// the last reorganisation.
+// header part. When bulk is asked, the new index is built in bulk from the
+// sorted runs of the elements; equal keys keep the order of the file, as
+// inserting them one by one would.
 bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to,
                                    ReorganizeCounts& counts)
 {
-    to.file.ClearError();
-    if (!to.file.Seek(0, TFile::End))
+    std::unique_ptr<KLXSortRuns> runs;
+    string scratch;
+    if (bulk && MakeTempFileName(scratch))
+        runs = std::make_unique<KLXSortRuns>(scratch);
+    to.runs = runs.get();
+    if (!to.writer.Begin(to.from))
         return false;
-    to.batch.BeginWrite(&to.file);
-    std::vector<std::int32_t> slots;
-    std::int32_t damaged = 0;
-    bool copied = false;
-    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
-        counts.damaged += damaged;
-        to.inOrder = bulk && to.index.BeginBulk();
-        copied = CopyInIndexOrder(slots, start, to, counts);
-    } else {
-        copied = CopyInFileOrder(start, end, to, counts);
-    }
-    copied = to.batch.EndWrite() && copied && !to.file.Error();
-    return copied && (!to.inOrder || to.index.EndBulk());
+    bool copied = CopyInFileOrder(start, end, to, counts);
+    copied = to.writer.Send() && to.writer.Wait() && copied;
+    return copied && (!runs || (to.index.BeginBulk() &&
+                                runs->Merge([&to](const KLXSortStruct& e) { return to.index.AppendInOrder(e); }) &&
+                                to.index.EndBulk()));
 }
 
 // The new file is no one's until Reorganize takes it over whole, so its
-// records go out in blocks of many: through a second block of the record
-// buffer's size, emptied whenever it is half full. Which records go across
-// is decided by the file alone. A bulk build that refuses an element out of
-// key order starts the copy over, with every element inserted.
+// records go out in blocks of many: through two more blocks of the record
+// buffer's size, each sent on its way whenever it is half full while the
+// other fills. Which records go across is decided by the file alone. A bulk
+// build that fails starts the copy over, with every element inserted.
 bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
                                       std::int64_t end, ReorganizeCounts& counts)
 {
-    TReadWriteCache batch(Head.Header.BufferSize);
-    batch.SetWriteBehind(RecordBuffer.WriteBehind());
+    TBackgroundWriter writer(file.Path(), Head.Header.BufferSize, RecordBuffer.WriteBehind());
     const std::int64_t headerEnd = file.Length();
+    if (!writer.IsValid() || headerEnd < 0)
+        return false;
     for (const bool bulk : {true, false}) {
-        NewFiles to{batch, file, index, false};
+        NewFiles to{writer, headerEnd, index, nullptr};
         ReorganizeCounts pass = counts;
         if (CopyOnce(start, end, bulk, to, pass)) {
             counts = pass;
             return true;
         }
-        if (!to.inOrder)
+        if (!bulk)
             return false;
         if (!StartIndexAnew(index, indexPath) || !CutFile(file, headerEnd))
             return false;
@@ -1311,15 +1240,17 @@ bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const st
 
 bool TKLXFileDataManager::AppendToBatch(NewFiles& to, const KeptValues* kept)
 {
-    TReadWriteCache& batch = to.batch;
-    if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
+    const TReadWriteCache& filled = to.writer.Filling();
+    if ((filled.PassThrough() || filled.Pending() > filled.Size() / 2) &&
+        !(to.writer.Send() && to.writer.Begin(to.writer.SentEnd())))
         return false;
+    TReadWriteCache& batch = to.writer.Filling();
     KLXSortStruct element = MakeElement();
     const std::int64_t offset = batch.Offset();
     std::int32_t position = -1;
     element.filePos = std::int32_t(offset);
-    return PutRecord(batch, to.file, offset, kept) && !batch.Failed() &&
-           (to.inOrder ? to.index.AppendInOrder(element) : to.index.Insert(element, position));
+    return PutRecord(batch, *batch.GetFile(), offset, kept) && !batch.Failed() &&
+           (to.runs ? to.runs->Add(element) : to.index.Insert(element, position));
 }
 
 bool TKLXFileDataManager::Reorganize()
@@ -1337,7 +1268,9 @@ bool TKLXFileDataManager::Reorganize()
         std::remove(dataPath.c_str());
         return false;
     }
-    auto file = std::make_unique<TFile>(dataPath.c_str(), TFile::Create);
+    // The file made for it is empty: emptying it again on opening would have
+    // the file system write it out whenever a handle on it closes.
+    auto file = std::make_unique<TFile>(dataPath.c_str(), TFile::ReadWrite);
     auto index = std::make_unique<KLXSortIndex>(indexPath.c_str(), 2);
     index->SetBudget(Head.Header.IndexBudget);
     std::int32_t start = 0;

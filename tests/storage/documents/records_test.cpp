@@ -922,13 +922,16 @@ TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
         ASSERT_NO_FATAL_FAILURE(ReplaceWithImage(m, position, record));
     }
     ASSERT_TRUE(m.DeleteRecord(m.RecordCount() - 1));
-    // What reading each record whole and appending it writes, in the old
-    // index's order.
+    // What reading each record whole and appending it writes, in the order
+    // of the file.
     TestOwner o(scratch.Path("Ganz.KLX").c_str());
     TKLXFileDataManager whole(&o);
     ASSERT_TRUE(whole.Open(nullptr));
     setUp(whole);
-    for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+    std::vector<std::uint64_t> places;
+    ASSERT_TRUE(m.PlacesInFileOrder(places, [](std::int32_t, std::int32_t, std::uint8_t) {}));
+    for (const std::uint64_t place : places) {
+        const auto p = std::int32_t(place & 0xffffffffu);
         for (KLXFieldData& value : m.Values)
             value.Clear();
         if (!m.ReadRecord(p, false))
