@@ -608,9 +608,8 @@ TEST_F(Records, ClearingAFieldWorksInPlace)
     EXPECT_FALSE(m.ClearFieldInAllRecords(-1));
 }
 
-// The new index is built from the records in the old index's order; a key
-// changed since the last reorganisation breaks that order, wherever it
-// stands, and the index is then built by inserts. Either way it is whole
+// The new index is built in bulk from the keys the records hold now, a key
+// changed since the last reorganisation wherever it stands; it is whole
 // and takes inserts afterwards.
 TEST_F(Records, ReorganizingSortsByTheKeysTheRecordsHoldNow)
 {
@@ -799,9 +798,8 @@ TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
     }
 }
 
-// Reorganising takes the old index's order where it can, but which records
-// go across is the file's to say: each live record exactly once, whatever
-// the elements point at.
+// Which records go across is the file's to say: each live record exactly
+// once, whatever the elements point at.
 TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
 {
     struct Case {
