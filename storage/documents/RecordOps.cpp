@@ -1268,9 +1268,7 @@ bool TKLXFileDataManager::Reorganize()
         std::remove(dataPath.c_str());
         return false;
     }
-    // The file made for it is empty: emptying it again on opening would have
-    // the file system write it out whenever a handle on it closes.
-    auto file = std::make_unique<TFile>(dataPath.c_str(), TFile::ReadWrite);
+    auto file = std::make_unique<TFile>(dataPath.c_str(), TFile::Create);
     auto index = std::make_unique<KLXSortIndex>(indexPath.c_str(), 2);
     index->SetBudget(Head.Header.IndexBudget);
     std::int32_t start = 0;

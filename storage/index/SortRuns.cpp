@@ -107,9 +107,7 @@ std::vector<std::uint32_t> KLXSortRuns::Sorted(const std::vector<KLXSortStruct>&
 bool KLXSortRuns::WriteRun()
 {
     writingOrder_ = Sorted(writing_);
-    // A file made for the runs is taken as it is: one emptied on opening
-    // would be written out by the file system when it closes.
-    if (!file_.IsOpen() && !file_.Open(path_.c_str(), TFile::ReadWrite) && !file_.Open(path_.c_str(), TFile::Create))
+    if (!file_.IsOpen() && !file_.Open(path_.c_str(), TFile::Create))
         return false;
     file_.ClearError();
     if (!file_.Seek(std::int64_t(written_ * kStored)))
