@@ -12,6 +12,7 @@
 #define kx_write _write
 #define kx_seek _lseeki64
 #define kx_commit _commit
+#define kx_cut(fd) (_chsize_s(fd, 0) == 0)
 #else
 #include <unistd.h>
 #define kx_open open
@@ -20,6 +21,7 @@
 #define kx_write write
 #define kx_seek lseek
 #define kx_commit fsync
+#define kx_cut(fd) (ftruncate(fd, 0) == 0)
 #endif
 
 #ifndef O_BINARY
@@ -36,7 +38,7 @@ int OpenFlags(TFile::Mode mode)
     switch (mode) {
     case TFile::ReadOnly: return O_RDONLY | O_BINARY;
     case TFile::ReadWrite: return O_RDWR | O_BINARY;
-    case TFile::Create: return O_RDWR | O_CREAT | O_TRUNC | O_BINARY;
+    case TFile::Create: return O_RDWR | O_CREAT | O_BINARY;
     case TFile::CreateNew: return O_RDWR | O_CREAT | O_EXCL | O_BINARY;
     }
     return -1;
@@ -55,9 +57,15 @@ bool TFile::Open(const char* path, Mode mode)
         return false;
     }
     fd_ = kx_open(path, flags, 0666);
+    at_ = fd_ >= 0 ? 0 : -1;
+    // A file made anew is emptied only when it holds bytes: some file
+    // systems write a file cut to nothing out at its close, at once and
+    // whole, which the temporary files made empty beside (the work copies,
+    // most of all) never need.
+    if (fd_ >= 0 && mode == Create && Length() != 0 && !kx_cut(fd_))
+        Close();
     if (fd_ < 0)
         error_ = true;
-    at_ = fd_ >= 0 ? 0 : -1;
     return fd_ >= 0;
 }
 

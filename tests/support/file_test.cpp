@@ -60,6 +60,14 @@ TEST(TFile, CreateTruncatesAndReadWriteKeeps)
     EXPECT_EQ(file.Length(), 0);
     file.Close();
     EXPECT_EQ(Contents(path), "");
+
+    // An empty file (a temporary name made beforehand) is taken as it is.
+    ASSERT_TRUE(file.Open(path.c_str(), TFile::Create));
+    EXPECT_EQ(file.Position(), 0);
+    EXPECT_EQ(file.Write("ab", 2), 2u);
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Error());
+    EXPECT_EQ(Contents(path), "ab");
 }
 
 TEST(TFile, MissingFileOpensOnlyWithCreate)
