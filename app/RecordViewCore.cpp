@@ -1,5 +1,6 @@
 #include "app/RecordViewCore.h"
 
+#include "calc/CalcRun.h"
 #include "calc/QueryCache.h"
 #include "storage/documents/DataManager.h"
 #include "storage/text/cString.h"
@@ -329,38 +330,18 @@ void TRecordViewCore::CalcAll()
     if (!SaveRecord(CurrentRecord))
         return;
     QX_QueryCache cache(&Data);
-    cache.ValuesOnDemand = true;
-    const char* error = cache.Compile(Statement().c_str());
-    std::int32_t failed = -1;  // the record of the error
-    bool written = true;
+    TCalcResult result;
     {
         TDocumentWait wait;
-        TProgressSteps progress;
-        Data.BeginUpdates();
-        for (std::int32_t i = 0; i < RecordCount(); ++i) {
-            cache.Position = i;
-            const bool loaded = cache.LoadRecord();
-            cache.RecordChanged = 0;
-            bool truth = false;
-            if (!error && loaded)
-                error = cache.Evaluate(truth);
-            written = error || !loaded || cache.WriteBack();
-            cache.ClearCache();
-            if (error || !written) {
-                failed = i;
-                break;
-            }
-            progress.Show(i, RecordCount());
-        }
-        // The records written back go out from the batch now at the latest.
-        written = Data.EndUpdates() && written;
+        result = RunCalculation(cache, Statement().c_str());
     }
-    if (!written) {
+    if (!result.Written) {
         ReportSaveFailed();
-    } else if (failed >= 0) {
-        const string text = LoadResString(SCalcAllErrorStart) + std::to_string(std::int64_t(failed) + 1).c_str() +
+    } else if (result.Error) {
+        const string text = LoadResString(SCalcAllErrorStart) +
+                            std::to_string(std::int64_t(result.ErrorRecord) + 1).c_str() +
                             LoadResString(SCalcAllErrorEnd);
-        TheHost().ShowMessage(text.c_str(), error, MsgBox::Ok | MsgBox::IconInformation);
+        TheHost().ShowMessage(text.c_str(), result.Error, MsgBox::Ok | MsgBox::IconInformation);
     }
     if (cache.SortKeyChanged && !Data.Reorganize())
         ReorganizeFailed();

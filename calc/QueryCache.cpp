@@ -85,7 +85,7 @@ void QX_QueryCache::DefineNames()
 
 bool QX_QueryCache::LoadRecord()
 {
-    if (!Load(Position, false))
+    if (!Load(-1))
         return false;
     LoadedPosition = Position;
     return true;
@@ -94,21 +94,24 @@ bool QX_QueryCache::LoadRecord()
 bool QX_QueryCache::LoadRecordAt(std::int32_t position, std::int32_t offset)
 {
     Position = position;
-    if (!Load(offset, true))
+    if (offset < 0 || !Load(offset))
         return false;
     LoadedPosition = position;
     return true;
 }
 
-// A record that cannot be read leaves everything as it was, also the
-// values still to be read of the record before.
-bool QX_QueryCache::Load(std::int32_t positionOrOffset, bool byOffset)
+// The record at Position, at offset when one is given. A record that
+// cannot be read leaves everything as it was, also the values still to be
+// read of the record before.
+bool QX_QueryCache::Load(std::int32_t offset)
 {
     ClearCache();
     KLXRecordHead& next = heads_[1 - loadedHead_];
     const auto locate = [&] {
-        return HeldOnly ? byOffset && manager_->LocateHeldRecord(positionOrOffset, used_, next)
-                        : manager_->LocateRecord(positionOrOffset, byOffset, used_, next);
+        if (HeldOnly)
+            return offset >= 0 && manager_->LocateHeldRecord(offset, used_, next);
+        return offset >= 0 ? manager_->LocateRecordAt(Position, offset, used_, next)
+                           : manager_->LocateRecord(Position, false, used_, next);
     };
     if (ValuesOnDemand && locate()) {
         loadedHead_ = 1 - loadedHead_;
@@ -117,7 +120,8 @@ bool QX_QueryCache::Load(std::int32_t positionOrOffset, bool byOffset)
         assigned_ = 0;
         return true;
     }
-    if (HeldOnly || !manager_->ReadRecord(positionOrOffset, byOffset))
+    if (HeldOnly ||
+        !(offset >= 0 ? manager_->ReadRecordAt(Position, offset) : manager_->ReadRecord(Position, false)))
         return false;
     unread_ = 0;
     onDemand_ = false;

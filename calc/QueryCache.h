@@ -52,7 +52,7 @@ public:
     // asks for it (GetFieldText) or assigns it.
     bool LoadRecord();
     // As LoadRecord for the record at position whose file offset the caller
-    // already has from the index.
+    // already has from the index (TKLXFileDataManager::PlacesInFileOrder).
     bool LoadRecordAt(std::int32_t position, std::int32_t offset);
     void ClearCache();
     // In normal mode, when an assignment changed the values: writes them
@@ -104,7 +104,7 @@ public:
 
 private:
     void DefineNames();
-    bool Load(std::int32_t positionOrOffset, bool byOffset);
+    bool Load(std::int32_t offset);
     bool WriteValues();
     // Reads those of the fields still to be read.
     bool ReadOnDemand(std::uint64_t fields);

@@ -8,6 +8,8 @@ endif()
 kx_library(kx_calc_document
   SOURCES
     QueryCache.cpp
+    CalcRun.cpp
+    StatementOrder.cpp
     BuiltIns.cpp
     ClipboardHost.cpp
     ${_kx_calc_document_platform}

@@ -12,6 +12,7 @@
 // anon_MB is the process's memory that is not a mapped file, at the end
 // of the step (the peak resident size counts the mapped work copy too).
 #include "bench/calc/GeneratedRows.h"
+#include "calc/CalcRun.h"
 #include "calc/QueryCache.h"
 #include "calc/SymbolTable.h"
 #include "exchange/search/SearchRun.h"
@@ -166,34 +167,14 @@ KLXSortStruct KeyOf(const TKLXFileDataManager& m, const Row& r)
     });
 }
 
-// A statement run over every record as the search and the calculation run
-// it; the records it was true for.
-std::int64_t RunStatement(TKLXFileDataManager& m, const char* statement, bool writeBack)
+// A calculation over every record, as the program runs it.
+void Calculate(TKLXFileDataManager& m, const char* statement)
 {
     ResetGlobalSymbolTable();
     QX_QueryCache cache(&m);
-    cache.ValuesOnDemand = true;
-    if (cache.Compile(statement))
+    const TCalcResult result = RunCalculation(cache, statement);
+    if (result.Error || !result.Written)
         std::abort();
-    std::int64_t hits = 0;
-    if (writeBack)
-        m.BeginUpdates();
-    for (std::int32_t i = 0; i < m.RecordCount(); ++i) {
-        cache.Position = i;
-        if (!cache.LoadRecord())
-            std::abort();
-        cache.RecordChanged = 0;
-        bool truth = false;
-        if (cache.Evaluate(truth))
-            std::abort();
-        hits += truth;
-        if (writeBack && !cache.WriteBack())
-            std::abort();
-        cache.ClearCache();
-    }
-    if (writeBack && !m.EndUpdates())
-        std::abort();
-    return hits;
 }
 
 // ---- timing and reporting
@@ -307,7 +288,7 @@ void BM_ContainsQuery(benchmark::State& state)
 void BM_CalculationOverAll(benchmark::State& state)
 {
     Step(
-        state, [](TKLXFileDataManager& m) { RunStatement(m, "Notiz4 := Ort;", true); },
+        state, [](TKLXFileDataManager& m) { Calculate(m, "Notiz4 := Ort;"); },
         [](Database& db) { db.Exec("UPDATE t SET notiz4 = ort"); }, true);
 }
 
@@ -427,15 +408,23 @@ const bool kContext = [] {
                                 "and the one being written, each up to 65,536 elements of 152 bytes and 4 "
                                 "bytes of order (about 20 MB together), the rest in a scratch file, and "
                                 "while merging 38 KB per run there; "
-                                "while reorganising, a block of 16 times the record buffer's size (at "
-                                "most 1 MB) and 4 bytes per 128 bytes of the old data file; while a calculation writes back, a "
-                                "block of the record buffer's size for its batch of updates, 12 bytes "
-                                "per update held there, 4 bytes per update whose deleted mark waits "
-                                "for the batch to end (room for up to twice as many while that list "
-                                "grows, and a second such list while they are sorted as the batch "
-                                "ends, when up to 128 KB hold the bytes of one write of marks) and, "
-                                "while the index learns of them, one index node's bytes for the "
-                                "elements of a node and the index's gathered writes (below); the "
+                                "while reorganising, two blocks of 16 times the record buffer's size (at "
+                                "most 1 MB each: one filling, one going out on a thread of its own, each "
+                                "with a file handle) and the sorted runs of the new index's elements, "
+                                "held as a batch of appends holds them; while the index is built in "
+                                "bulk, up to 1 MB of its finished nodes waiting to go out in one write; "
+                                "while a calculation writes back, two "
+                                "blocks of the record buffer's size for its batch of updates (one filling, "
+                                "one going out on a thread of its own, each with a file handle), 1 bit per "
+                                "record for the records the batch holds, 12 bytes per update until the "
+                                "batch ends (room for up to twice as many while that list grows, and a "
+                                "second such list while it is sorted by position), 4 bytes per update "
+                                "whose deleted mark waits for the batch to end (the same room, and a "
+                                "second list while they are sorted, when up to 128 KB hold the bytes of "
+                                "one write of marks) and, while the index learns of them, one index "
+                                "node's bytes for the elements of a node and the index's gathered "
+                                "writes (below); a calculation in file order holds 8 bytes per record "
+                                "(16 while it sorts them by offset); the "
                                 "binding's two record heads (about 600 bytes) for values read on demand; "
                                 "while a search visits the records in file order, "
                                 "10 bytes per record (18 while it sorts them by offset) and, while it "

@@ -2,6 +2,7 @@
 
 #include "calc/QueryCache.h"
 #include "calc/Scanner.h"
+#include "calc/StatementOrder.h"
 #include "storage/documents/DataManager.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/index/SortIndex.h"
@@ -36,47 +37,6 @@ void TIndexMarks::SetMarks(const std::vector<KLXMarkChange>& changes)
 }
 
 namespace {
-
-// The built-ins that stop, show, write out or move to another record: their
-// effects follow the order of the records.
-constexpr std::uint16_t OrderBoundBuiltIns[] = {2640, 2641, 2647, 2648, 2651};
-
-bool IsOrderBound(const char* name)
-{
-    return std::any_of(std::begin(OrderBoundBuiltIns), std::end(OrderBoundBuiltIns), [name](std::uint16_t id) {
-        return CollateCompareNoCase(LoadResString(id).c_str(), name) == 0;
-    });
-}
-
-// True when allowed holds for every token of the query. The statement's
-// own names are not in this scanner's table; their texts come back with
-// the unknown-name error.
-template <class Allowed>
-bool EveryToken(const char* query, Allowed allowed)
-{
-    QX_DataBase names(16, 256);
-    QX_Scanner scanner(&names);
-    scanner.SetText(query);
-    QX_Token token;
-    for (;;) {
-        scanner.NextToken(token);
-        if (token.code == QX_Tok::End)
-            return true;
-        if (!allowed(token))
-            return false;
-    }
-}
-
-// True when every record's answer depends on that record alone: no
-// assignment or declaration (a variable keeps its value from record to
-// record) and no order-bound built-in.
-bool AnswersInAnyOrder(const char* query)
-{
-    return EveryToken(query, [](const QX_Token& token) {
-        return (!token.error || token.error == QX_ErrDefs::errUnknownIdent) && token.code != QX_Tok::Assign &&
-               token.code != QX_Tok::Var && token.code != QX_Tok::Global && !IsOrderBound(token.text);
-    });
-}
 
 // Evaluates the loaded record; false with the error in result.
 bool Judge(QX_QueryCache& cache, bool& hit, TSearchResult& result, std::int32_t position)
@@ -159,48 +119,6 @@ bool JudgedOnFieldTexts(const TKLXFileDataManager& data, const char* query)
                    ? NamesStoredText(data, token.text)
                    : !token.error && std::find(std::begin(Allowed), std::end(Allowed), token.code) != std::end(Allowed);
     });
-}
-
-// Sorts places by their upper 32 bits, in three passes of 11 bits each
-// (a sort by comparisons takes several times as long over a million).
-void SortByUpperHalf(std::vector<std::uint64_t>& places)
-{
-    constexpr int Bits = 11;
-    constexpr std::size_t Buckets = std::size_t(1) << Bits;
-    std::vector<std::uint64_t> sorted(places.size());
-    for (int shift = 32; shift < 64; shift += Bits) {
-        std::array<std::size_t, Buckets> starts{};
-        for (const std::uint64_t place : places)
-            ++starts[place >> shift & (Buckets - 1)];
-        std::size_t start = 0;
-        for (std::size_t& bucket : starts)
-            start += std::exchange(bucket, start);
-        for (const std::uint64_t place : places)
-            sorted[starts[place >> shift & (Buckets - 1)]++] = place;
-        places.swap(sorted);
-    }
-}
-
-// The records in the order of their file offsets, each as offset << 32 |
-// index position, with every record's mark; one walk over the index. False
-// when a node cannot be read: the index-order run then finds which records
-// can.
-bool FileOrder(KLXSortIndex& index, std::int32_t count, std::vector<std::uint64_t>& places,
-               std::vector<std::uint8_t>& marked, std::vector<std::uint8_t>& answers)
-{
-    places.reserve(std::size_t(count));
-    const bool walked = index.ReadPlaces([&](std::int32_t p, std::int32_t filePos, std::uint8_t selected) {
-        if (filePos >= 0) {
-            places.push_back(std::uint64_t(std::uint32_t(filePos)) << 32 | std::uint32_t(p));
-            marked[std::size_t(p)] = selected != 0;
-        } else {
-            answers[std::size_t(p)] = Unreadable;
-        }
-    });
-    if (!walked)
-        return false;
-    SortByUpperHalf(places);
-    return true;
 }
 
 // The marks from the answers in index order, each mark set only where it
@@ -339,7 +257,13 @@ bool RunInFileOrder(TKLXFileDataManager& data, QX_QueryCache& cache, const char*
     const std::int32_t count = data.RecordCount();
     std::vector<std::uint64_t> places;
     std::vector<std::uint8_t> marked(std::size_t(count), 0), answers(std::size_t(count), NotVisited);
-    if (!FileOrder(*data.Index(), count, places, marked, answers))
+    const bool walked = data.PlacesInFileOrder(places, [&](std::int32_t p, std::int32_t filePos, std::uint8_t selected) {
+        if (filePos >= 0)
+            marked[std::size_t(p)] = selected != 0;
+        else
+            answers[std::size_t(p)] = Unreadable;
+    });
+    if (!walked)
         return false;
     std::vector<std::uint8_t> visits(places.size(), NotVisited);
     JudgeOnThreads(data, query, places, visits, result);

@@ -12,6 +12,7 @@ kx_library(kx_storage_datafile
     ${CMAKE_CURRENT_LIST_DIR}/FieldData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ListWindowInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReadWriteCache.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BackgroundWriter.cpp
     ${_kx_datafile_platform}
   WIN32_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/win32/ListWindowColorsWin32.cpp

@@ -461,9 +461,12 @@ bool TKLXFileDataManager::SaveAs()
 void TKLXFileDataManager::Close()
 {
     // What a batch still holds goes with the work copies.
-    pending_.clear();
-    marks_.clear();
     updates_.reset();
+    pending_.clear();
+    sent_.clear();
+    waiting_.clear();
+    held_.clear();
+    marks_.clear();
     appended_.clear();
     appends_.reset();
     runs_.reset();

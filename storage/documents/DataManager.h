@@ -31,24 +31,30 @@
 //     nothing reads them, so the new index may learn of a record whose
 //     block of records has not gone out yet: a failure discards both.
 //  4. Updates gathered in a batch (BeginUpdates) go out with one write
-//     per half block; only then, in the order they were made, is each
-//     element pointed at its new version, once its old version's offset
-//     is found to start a record, as rule 1 asks. The old versions'
-//     deleted marks wait and are set in file order when the batch settles:
-//     before anything reads by offset, before any other change, and when
-//     it ends; what the batch holds goes out before anything reads a
-//     record of it. A failure takes back every update of it not complete,
-//     which keep their old versions. Waiting marks close together go out as
-//     one write through the file of the bytes from the first flag to the
+//     per half block, on a thread of its own while the next block fills
+//     (TBackgroundWriter); only then do they wait for their elements, which are
+//     pointed at the new versions in one walk over the index in position
+//     order, as rule 1 asks. The old versions' deleted marks wait too; the
+//     batch settles (completes what waits, then sets the marks in file
+//     order) before anything reads by offset, before any other change, and
+//     when it ends, and completes what it holds of a record before anything
+//     reads that record by position. A block that fails to go out is cut
+//     off again; from the first update whose element cannot be changed on,
+//     the new versions that went out are marked deleted instead: every
+//     update not complete keeps its old version. A batch may also take back
+//     its updates from a position on in that way (a calculation whose
+//     statement failed at that record). Waiting marks close together go out
+//     as one write through the file of the bytes from the first flag to the
 //     last, those between as the view holds them: only flags of records
-//     (each checked to start one when its update completed) change, and a
-//     write stopping part-way leaves every byte old or new. The marks of a
-//     write that fails, and those the view does not hold, are then put one
-//     by one, through the view where it takes them. A mark can fail only
-//     where the view cannot take it and the write through the file fails:
-//     nothing is lost, the element points at the whole new version, but
-//     the batch reports the failure and the old version stays live on
-//     disk, where a reorganisation carries it as a record of its own.
+//     (each offset checked to start one first; one that does not is left
+//     alone and the batch fails) change, and a write stopping part-way
+//     leaves every byte old or new. The marks of a write that fails, and
+//     those the view does not hold, are then put one by one, through the
+//     view where it takes them. A mark can fail only where the view cannot
+//     take it and the write through the file fails: nothing is lost, the
+//     element points at the whole new version, but the batch reports the
+//     failure and the old version stays live on disk, where a
+//     reorganisation carries it as a record of its own.
 //  5. Appends gathered in a batch (BeginAppends) go out with one write per
 //     half block; only then, in the order they were made, does the index
 //     learn of each record, as rule 1 asks. A batch begun on an empty index
@@ -69,6 +75,7 @@
 #pragma once
 
 #include "storage/documents/Background.h"
+#include "storage/datafile/BackgroundWriter.h"
 #include "storage/datafile/DataFile.h"
 #include "storage/documents/DocumentHost.h"
 #include "storage/datafile/FieldData.h"
@@ -194,13 +201,16 @@ public:
     // keeps its keys and selection mark until the next Reorganize.
     bool UpdateRecord(std::int32_t position);
     // A run of updates over many records (a calculation): from here on
-    // UpdateRecord gathers the new versions in a block of the record
+    // UpdateRecord gathers the new versions in two blocks of the record
     // buffer's size (rule 4) and reports a failure of the batch so far.
     void BeginUpdates();
     // Writes out what the batch holds, sets the deleted marks that wait and
     // ends it; false when an update of the batch failed (its record kept the
     // old version) or a mark could not be set (rule 4).
     bool EndUpdates();
+    // Takes back every update of the open batch at position or after:
+    // those records keep their old versions (rule 4).
+    void TakeBackUpdatesFrom(std::int32_t position);
     // How UpdateRecordKeeping ended.
     enum class KeepResult { Written, Failed, NotKept };
     // As UpdateRecord for the record at position whose head LocateRecord
@@ -212,6 +222,16 @@ public:
     KeepResult UpdateRecordKeeping(std::int32_t position, const KLXRecordHead& head, std::uint64_t changed);
     // Reads a record into the current values; on failure they are unchanged.
     bool ReadRecord(std::int32_t positionOrOffset, bool byOffset);
+    // As ReadRecord and LocateRecord by offset, for the record at position
+    // whose element gave offset (PlacesInFileOrder): an open batch of
+    // updates settles first only when it holds that record.
+    bool ReadRecordAt(std::int32_t position, std::int32_t offset);
+    bool LocateRecordAt(std::int32_t position, std::int32_t offset, std::uint64_t used, KLXRecordHead& head);
+    // Every record as its file offset << 32 | its index position, in the
+    // order of the offsets, from one walk over the index that also gives
+    // visit each element (an unreadable one with offset -1). False when a
+    // node cannot be read.
+    bool PlacesInFileOrder(std::vector<std::uint64_t>& places, const KLXSortIndex::PlaceVisit& visit);
     // The fields whose layouts are in use, bit n for field n.
     std::uint64_t UsedFieldSet() const;
     // For reading a record's values a few at a time (ReadRecordValues): its
@@ -324,32 +344,47 @@ private:
     bool StartsRecord(std::int64_t offset);
     bool PutDeletedFlag(std::int64_t offset, std::uint16_t deleted);
     bool MarkDeleted(std::int64_t offset, std::uint16_t deleted);
+    bool ReadRecordFrom(std::int64_t offset);
+    bool LocateFrom(std::int64_t offset, std::uint64_t used, KLXRecordHead& head);
+    bool SettleFor(std::int32_t position);
     // The batch of updates (rule 4).
     // Its position, the file offsets of the version it replaces (old) and
     // of the new one (offset).
     using PendingUpdate = KLXPlaceChange;
-    bool IsPending(std::int32_t position) const;
+    // Whether the batch holds an update of the record at position, in its
+    // block or waiting for its element.
+    bool IsHeld(std::int32_t position) const;
+    void Release(const std::vector<PendingUpdate>& updates);
     // The element an update of position replaces, once the batch no
     // longer holds that record.
     bool StartUpdate(std::int32_t position, KLXSortStruct& element);
     bool WriteUpdate(std::int32_t position, KLXSortStruct& element, const KeptValues* kept);
     bool QueueUpdate(std::int32_t position, std::int32_t old, const KeptValues* kept);
-    bool CompleteUpdate(const PendingUpdate& update);
-    // Completes the updates of a batch that went out, in order; how many.
-    std::size_t CompleteUpdates(const std::vector<PendingUpdate>& batch);
+    bool BeginUpdateBlock();
+    bool SendUpdates();
+    bool ReceiveUpdates();
+    // Writes out both blocks; their updates then wait.
     bool FlushUpdates();
-    // Writes out an open batch, and sets the deleted marks that wait,
-    // before a read or change that must see them.
+    bool WaitForElements(std::vector<PendingUpdate>& batch);
+    // Completes updates that went out (sorting them by position); false
+    // when some were taken back.
+    bool CompleteUpdates(std::vector<PendingUpdate>& updates);
+    void TakeBack(std::vector<PendingUpdate>::iterator first, std::vector<PendingUpdate>::iterator last);
+    bool RoomForMarks(std::size_t count);
+    // Writes out an open batch and completes what waits, before a read by
+    // position of a record it holds; settling also sets the deleted marks
+    // that wait, before a read or change that must see them.
+    void CompleteWaiting();
     void SettleUpdates();
     void SetWaitingMarks();
     // Marks within this many bytes go out as one write.
     static constexpr std::int64_t MarkSpan = 128 * 1024;
     bool PutDeletedFlags(const std::int32_t* offsets, std::size_t count, std::vector<std::uint8_t>& span);
-    // A block for a batch (rules 4 and 5) or a reorganisation's new file:
-    // scale times the record buffer's size (at most 1 MB, unless the
-    // record buffer is larger), writing behind when it does; a batch's
-    // write starts at the end of the data file.
-    std::unique_ptr<TReadWriteCache> NewBatchBlock(std::int32_t scale = 1) const;
+    // A block for a batch of appends (rule 5): 16 times the record
+    // buffer's size (at most 1 MB, unless the record buffer is larger),
+    // writing behind when it does; a batch's write starts at the end of the
+    // data file.
+    std::unique_ptr<TReadWriteCache> NewBatchBlock() const;
     bool StartBatchWrite(TReadWriteCache& block);
     // Puts the current values into a batch's block; offset becomes the
     // record's. One that cannot be put there is cut off with every record
@@ -392,21 +427,17 @@ private:
     // end.
     bool RecordAt(std::int64_t at, std::int64_t end, KLXRecordHead& head, const std::uint8_t*& bytes,
                   std::int64_t& next);
-    bool LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
-                          std::int32_t& damaged);
     // The new data file and index of a reorganisation: the records go to
-    // file through batch, a write under way there; their elements into
-    // index by Insert, or in key order into its bulk build (inOrder).
+    // the file through writer from offset from on; their elements into
+    // runs for the index's bulk build, or without runs into index by Insert.
     struct NewFiles {
-        TReadWriteCache& batch;
-        TFile& file;
+        TBackgroundWriter& writer;
+        std::int64_t from;
         KLXSortIndex& index;
-        bool inOrder;
+        KLXSortRuns* runs;
     };
     bool CarryRecord(std::int64_t at, const KLXRecordHead& head, const std::uint8_t* bytes, NewFiles& to,
                      ReorganizeCounts& counts);
-    bool CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
-                          ReorganizeCounts& counts);
     bool CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to, ReorganizeCounts& counts);
     bool CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to, ReorganizeCounts& counts);
     bool CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
@@ -428,14 +459,18 @@ private:
     // The data work copy still has the previous version's layout: records
     // start at KLXRecordStart31 until Reorganize rewrites it.
     bool previousLayout_ = false;
-    // The open batch of updates: its block (null when none is open), the
-    // updates it holds in the order made, and whether one of it failed.
-    std::unique_ptr<TReadWriteCache> updates_;
+    // The open batch of updates: its blocks (null when none is open), the
+    // updates the filling block holds in the order made, those of the block
+    // on its way, those that went out and wait for their elements, and
+    // whether one of it failed. Invariant: held_[p] is set exactly while one
+    // of those three lists holds position p.
+    std::unique_ptr<TBackgroundWriter> updates_;
     std::vector<PendingUpdate> pending_;
-    // The least and greatest position among them, while there are any.
-    std::int32_t pendingLow_ = 0;
-    std::int32_t pendingHigh_ = 0;
-    // The old versions of its completed updates whose deleted marks wait.
+    std::vector<PendingUpdate> sent_;
+    std::vector<PendingUpdate> waiting_;
+    std::vector<bool> held_;
+    // The versions whose deleted marks wait: old versions of completed
+    // updates, new versions of updates taken back.
     std::vector<std::int32_t> marks_;
     bool updatesFailed_ = false;
     // The open batch of appends: its block (null when none is open), the

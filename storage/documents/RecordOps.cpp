@@ -7,6 +7,7 @@
 #include "storage/utils/FileLookup.h"
 #include "storage/utils/FileUtilsPlatform.h"
 #include "storage/utils/Host.h"
+#include "storage/utils/RadixSort.h"
 #include "storage/utils/ResString.h"
 
 #include <algorithm>
@@ -36,14 +37,15 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 constexpr std::int32_t EmptyValueSize = 5;
 // Most values are empty: a run of them goes out as one piece of zeros.
 constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
-// The block of a batch of appends and of a reorganisation holds this many
-// times the record buffer's size, up to BatchBlockLimit: the system takes a
-// write of many pages in large pieces of memory, far faster per byte than
-// writes of a few pages.
-constexpr std::int32_t BatchBlocks = 16;
-constexpr std::int64_t BatchBlockLimit = 1 << 20;
-// No record is shorter than the head of the previous version, 138 bytes.
-constexpr std::int64_t StartSlot = 128;
+// The blocks of a batch of appends and of a reorganisation hold 16 times
+// the record buffer's size, at most 1 MB unless the record buffer is
+// larger: the system takes a write of many pages in large pieces of
+// memory, far faster per byte than writes of a few pages.
+std::int32_t BatchBlockSize(std::int32_t recordBuffer)
+{
+    const std::int64_t size = recordBuffer;
+    return std::int32_t(std::max(size, std::min(size * 16, std::int64_t(1) << 20)));
+}
 
 // The fields 0 .. count - 1 as a set.
 constexpr std::uint64_t FieldsBelow(int count) { return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1; }
@@ -55,32 +57,6 @@ std::uint64_t KeyFields(const KLXSortOrder& order)
     for (const std::uint16_t field : order.field)
         keys |= field < KLXFieldCount ? std::uint64_t(1) << field : 0;
     return keys;
-}
-
-// Sorts file offsets (never negative) by 11 bits at a time, the lowest
-// first: three passes over them instead of a comparison sort's many.
-// Without room for a second list, a comparison sort.
-void SortOffsets(std::vector<std::int32_t>& offsets)
-{
-    constexpr int Bits = 11;
-    std::vector<std::int32_t> other;
-    try {
-        other.resize(offsets.size());
-    } catch (const std::bad_alloc&) {
-        std::sort(offsets.begin(), offsets.end());
-        return;
-    }
-    for (int shift = 0; shift < 32; shift += Bits) {
-        std::size_t start[(1 << Bits) + 1] = {};
-        const auto digit = [shift](std::int32_t v) { return (std::uint32_t(v) >> shift) & ((1u << Bits) - 1); };
-        for (const std::int32_t v : offsets)
-            ++start[digit(v) + 1];
-        for (std::size_t d = 1; d <= (1u << Bits); ++d)
-            start[d] += start[d - 1];
-        for (const std::int32_t v : offsets)
-            other[start[digit(v)]++] = v;
-        offsets.swap(other);
-    }
 }
 
 } // namespace
@@ -126,8 +102,8 @@ bool TKLXFileDataManager::OffsetOf(std::int32_t positionOrOffset, bool byOffset,
     SettleAppends();
     if (byOffset)
         SettleUpdates();
-    else if (IsPending(positionOrOffset))
-        FlushUpdates();
+    else if (IsHeld(positionOrOffset))
+        CompleteWaiting();
     if (byOffset) {
         offset = positionOrOffset;
         return positionOrOffset >= 0;
@@ -278,11 +254,9 @@ TKLXFileDataManager::AppendResult TKLXFileDataManager::AppendRecordEx(std::int32
 
 // ---- batches of appends and of updates
 
-std::unique_ptr<TReadWriteCache> TKLXFileDataManager::NewBatchBlock(std::int32_t scale) const
+std::unique_ptr<TReadWriteCache> TKLXFileDataManager::NewBatchBlock() const
 {
-    const std::int64_t size = RecordBuffer.Size();
-    auto block = std::make_unique<TReadWriteCache>(
-        std::int32_t(std::max(size, std::min(size * scale, BatchBlockLimit))));
+    auto block = std::make_unique<TReadWriteCache>(BatchBlockSize(RecordBuffer.Size()));
     block->SetWriteBehind(RecordBuffer.WriteBehind());
     return block;
 }
@@ -300,7 +274,8 @@ bool TKLXFileDataManager::PutInBatch(TReadWriteCache& block, std::int64_t first,
                                      std::int64_t& offset)
 {
     offset = block.Offset();
-    if (offset >= 0 && PutRecord(block, *data_, offset, kept) && !block.Failed() && !data_->Error())
+    TFile& file = *block.GetFile();
+    if (offset >= 0 && PutRecord(block, file, offset, kept) && !block.Failed() && !file.Error())
         return true;
     if (const std::int64_t from = first >= 0 ? first : offset; from >= 0)
         CutFile(*data_, from);
@@ -313,7 +288,7 @@ void TKLXFileDataManager::BeginAppends()
 {
     if (appends_)
         return;
-    appends_ = NewBatchBlock(BatchBlocks);
+    appends_ = NewBatchBlock();
     appendsFailed_ = false;
     string scratch;
     if (index_ && index_->Count() == 0 && !index_->NeedsRebuild() && Head.Header.AllowDuplicates &&
@@ -460,12 +435,17 @@ bool TKLXFileDataManager::UpdateRecord(std::int32_t position)
     return StartUpdate(position, element) && WriteUpdate(position, element, nullptr);
 }
 
+// A batch takes the version the head was read from for the one at
+// position, which saves reading the element: the batch checks that when it
+// completes the update.
 TKLXFileDataManager::KeepResult TKLXFileDataManager::UpdateRecordKeeping(std::int32_t position,
                                                                           const KLXRecordHead& head,
                                                                           std::uint64_t changed)
 {
     KLXSortStruct element;
-    if (!StartUpdate(position, element))
+    if (updates_ && !updatesFailed_ && !IsHeld(position) && position >= 0 && index_ && position < index_->Count())
+        element.filePos = std::int32_t(head.ValueStart - std::int64_t(RecordHeadSize));
+    else if (!StartUpdate(position, element))
         return KeepResult::Failed;
     KeptValues kept;
     if (!FindKeptValues(element.filePos, head, changed, kept))
@@ -515,8 +495,8 @@ bool TKLXFileDataManager::FindKeptValues(std::int32_t old, const KLXRecordHead& 
 bool TKLXFileDataManager::StartUpdate(std::int32_t position, KLXSortStruct& element)
 {
     // A second update of a record in the batch starts from the first.
-    if (updates_ && IsPending(position))
-        FlushUpdates();
+    if (IsHeld(position))
+        CompleteWaiting();
     return !(updates_ && updatesFailed_) && ElementAt(position, element);
 }
 
@@ -546,8 +526,10 @@ void TKLXFileDataManager::BeginUpdates()
 {
     if (updates_)
         return;
-    updates_ = NewBatchBlock();
-    updatesFailed_ = false;
+    updates_ = std::make_unique<TBackgroundWriter>(paths_[DataWorkPath], RecordBuffer.Size(),
+                                                   RecordBuffer.WriteBehind());
+    // Without handles of its own on the file the batch refuses every update.
+    updatesFailed_ = !updates_->IsValid();
 }
 
 bool TKLXFileDataManager::EndUpdates()
@@ -556,23 +538,34 @@ bool TKLXFileDataManager::EndUpdates()
     const bool ok = !updatesFailed_;
     updates_.reset();
     updatesFailed_ = false;
+    std::vector<PendingUpdate>().swap(waiting_);
+    std::vector<bool>().swap(held_);
     return ok;
 }
 
-bool TKLXFileDataManager::IsPending(std::int32_t position) const
+bool TKLXFileDataManager::IsHeld(std::int32_t position) const
 {
-    // A calculation reads each record past those its batch holds.
-    if (pending_.empty() || position < pendingLow_ || position > pendingHigh_)
-        return false;
-    return std::any_of(pending_.begin(), pending_.end(),
-                       [position](const PendingUpdate& update) { return update.position == position; });
+    return position >= 0 && std::size_t(position) < held_.size() && held_[std::size_t(position)];
+}
+
+void TKLXFileDataManager::Release(const std::vector<PendingUpdate>& updates)
+{
+    for (const PendingUpdate& update : updates)
+        held_[std::size_t(update.position)] = false;
 }
 
 void TKLXFileDataManager::SettleUpdates()
 {
-    if (!pending_.empty())
-        FlushUpdates();
+    CompleteWaiting();
     SetWaitingMarks();
+}
+
+void TKLXFileDataManager::CompleteWaiting()
+{
+    FlushUpdates();
+    if (!CompleteUpdates(waiting_))
+        updatesFailed_ = true;
+    waiting_.clear();
 }
 
 // The old versions lie all over the file; the first write to each page of
@@ -583,8 +576,12 @@ void TKLXFileDataManager::SetWaitingMarks()
 {
     if (marks_.empty())
         return;
-    SortOffsets(marks_);
-    bool all = true;
+    SortByKey(marks_, [](std::int32_t offset) { return std::uint32_t(offset); });
+    // In file order, the check that each offset starts a record reads the
+    // file from front to back.
+    const auto records = std::remove_if(marks_.begin(), marks_.end(), [this](std::int32_t at) { return !StartsRecord(at); });
+    bool all = records == marks_.end();
+    marks_.erase(records, marks_.end());
     std::vector<std::uint8_t> span;
     for (auto first = marks_.begin(); first != marks_.end();) {
         auto last = first + 1;
@@ -622,86 +619,154 @@ bool TKLXFileDataManager::PutDeletedFlags(const std::int32_t* offsets, std::size
     return all;
 }
 
-// The new version goes into the batch's block; a write is under way there
-// exactly while the batch holds updates. A record that cannot be put there
-// takes the whole batch back with it.
+// The new version goes into the filling block; a write is under way there
+// exactly while the batch holds updates there. A record that cannot be put
+// there takes the whole block back with it.
 bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, const KeptValues* kept)
 {
-    if (updates_->Pending() > updates_->Size() / 2 && !FlushUpdates())
+    if (updates_->Filling().Pending() > updates_->Filling().Size() / 2 && !SendUpdates())
         return false;
-    if (pending_.empty() && !StartBatchWrite(*updates_))
+    try {
+        if (held_.size() <= std::size_t(position))
+            held_.resize(std::max(std::size_t(position) + 1, std::size_t(RecordCount())));
+        pending_.reserve(pending_.size() + 1);
+    } catch (const std::bad_alloc&) {
         return false;
+    }
+    if (pending_.empty() && !BeginUpdateBlock())
+        return false;
+    TReadWriteCache& block = updates_->Filling();
     std::int64_t offset = -1;
-    if (!PutInBatch(*updates_, pending_.empty() ? -1 : pending_.front().offset, kept, offset)) {
+    if (!PutInBatch(block, pending_.empty() ? -1 : pending_.front().offset, kept, offset)) {
+        Release(pending_);
         pending_.clear();
         updatesFailed_ = true;
         return false;
     }
-    pendingLow_ = pending_.empty() ? position : std::min(pendingLow_, position);
-    pendingHigh_ = pending_.empty() ? position : std::max(pendingHigh_, position);
     pending_.push_back({position, old, std::int32_t(offset)});
-    return !updates_->PassThrough() || FlushUpdates();
+    held_[std::size_t(position)] = true;
+    return !block.PassThrough() || FlushUpdates();
 }
 
-// As UpdateRecord does for one record once its new version went through,
-// its old version's mark left waiting (rule 4).
-bool TKLXFileDataManager::CompleteUpdate(const PendingUpdate& update)
+// The filling block's write begins at the end of the file, or where the
+// block on its way will end it.
+bool TKLXFileDataManager::BeginUpdateBlock()
 {
-    KLXSortStruct element;
-    if (!ElementAt(update.position, element) || element.filePos != update.old || !StartsRecord(update.old))
+    data_->ClearError();
+    const std::int64_t at = updates_->Sending() ? updates_->SentEnd() : data_->SeekTo(0, TFile::End);
+    return at >= 0 && updates_->Begin(at);
+}
+
+// The filling block goes on its way once the one before it arrived.
+bool TKLXFileDataManager::SendUpdates()
+{
+    if (!ReceiveUpdates())
         return false;
-    element.filePos = update.offset;
-    if (!index_->Replace(update.position, element))
-        return false;
-    marks_.push_back(update.old);
-    return true;
+    if (pending_.empty())
+        return true;
+    sent_.swap(pending_);
+    return updates_->Send();
 }
 
-// Updates at ascending positions (a calculation's) are completed in one
-// walk over the index, others one by one.
-std::size_t TKLXFileDataManager::CompleteUpdates(const std::vector<PendingUpdate>& batch)
+// The block on its way arrives, and its updates wait for their elements.
+// One that did not go out whole is cut off again with the filling block
+// after it: their updates keep their old versions.
+bool TKLXFileDataManager::ReceiveUpdates()
 {
-    // Room for every mark of the batch first: none is refused on the way.
-    try {
-        if (marks_.capacity() < marks_.size() + batch.size())
-            marks_.reserve(std::max(2 * marks_.capacity(), marks_.size() + batch.size()));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    const auto descends = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position >= b.position; };
-    if (std::adjacent_find(batch.begin(), batch.end(), descends) == batch.end()) {
-        const std::size_t waiting = marks_.size();
-        const std::size_t done = index_->MovePlacesInOrder(batch, [&](std::size_t k) {
-            if (!StartsRecord(batch[k].old))
-                return false;
-            marks_.push_back(batch[k].old);
-            return true;
-        });
-        // Old versions whose elements could not be changed stay live.
-        marks_.resize(waiting + done);
-        return done;
-    }
-    std::size_t done = 0;
-    while (done < batch.size() && CompleteUpdate(batch[done]))
-        ++done;
-    return done;
-}
-
-// The block goes out; then each update is completed in order. From the
-// first that cannot be, the file is cut back: that one and those after it
-// keep their old versions.
-bool TKLXFileDataManager::FlushUpdates()
-{
-    std::vector<PendingUpdate> batch;
-    batch.swap(pending_);
-    if (batch.empty())
+    if (!updates_ || !updates_->Sending())
         return true;
-    const std::size_t done = updates_->EndWrite() && !data_->Error() ? CompleteUpdates(batch) : 0;
-    if (done == batch.size())
-        return true;
-    CutFile(*data_, batch[done].offset);
+    if (updates_->Wait()) {
+        const bool waiting = WaitForElements(sent_);
+        sent_.clear();
+        return waiting;
+    }
+    CutFile(*data_, sent_.front().offset);
+    Release(sent_);
+    sent_.clear();
+    Release(pending_);
+    pending_.clear();
     updatesFailed_ = true;
     return false;
+}
+
+bool TKLXFileDataManager::FlushUpdates()
+{
+    return SendUpdates() && ReceiveUpdates();
+}
+
+bool TKLXFileDataManager::WaitForElements(std::vector<PendingUpdate>& batch)
+{
+    try {
+        waiting_.insert(waiting_.end(), batch.begin(), batch.end());
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Without room to wait, what waits is completed now, and the batch.
+        const bool waited = CompleteUpdates(waiting_);
+        waiting_.clear();
+        return CompleteUpdates(batch) && waited;
+    }
+}
+
+// In position order, one walk over the index points every element at its
+// new version (a calculation in file order makes its updates all over the
+// index). From the first that cannot be, each update is taken back: its
+// new version is marked deleted and its element keeps the old one.
+bool TKLXFileDataManager::CompleteUpdates(std::vector<PendingUpdate>& updates)
+{
+    if (updates.empty())
+        return true;
+    const auto before = [](const PendingUpdate& a, const PendingUpdate& b) { return a.position < b.position; };
+    if (!std::is_sorted(updates.begin(), updates.end(), before))
+        SortByKey(updates, [](const PendingUpdate& update) { return std::uint32_t(update.position); });
+    // Each old version is checked to start a record when its mark goes out.
+    const std::size_t waiting = marks_.size();
+    std::size_t done = 0;
+    if (RoomForMarks(updates.size()))
+        done = index_->MovePlacesInOrder(updates, [&](std::size_t k) {
+            marks_.push_back(updates[k].old);
+            return true;
+        });
+    // Old versions whose elements could not be changed stay live.
+    marks_.resize(waiting + done);
+    TakeBack(updates.begin() + std::ptrdiff_t(done), updates.end());
+    return done == updates.size();
+}
+
+// The new versions of updates that went out but are not to be completed
+// wait to be marked deleted with the old versions, or are marked now.
+void TKLXFileDataManager::TakeBack(std::vector<PendingUpdate>::iterator first,
+                                   std::vector<PendingUpdate>::iterator last)
+{
+    const bool room = RoomForMarks(std::size_t(last - first));
+    for (; first != last; ++first) {
+        held_[std::size_t(first->position)] = false;
+        if (room)
+            marks_.push_back(first->offset);
+        else if (!MarkDeleted(first->offset, 1))
+            updatesFailed_ = true;
+    }
+}
+
+bool TKLXFileDataManager::RoomForMarks(std::size_t count)
+{
+    try {
+        if (marks_.capacity() < marks_.size() + count)
+            marks_.reserve(std::max(2 * marks_.capacity(), marks_.size() + count));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void TKLXFileDataManager::TakeBackUpdatesFrom(std::int32_t position)
+{
+    if (!updates_)
+        return;
+    FlushUpdates();
+    const auto kept = std::partition(waiting_.begin(), waiting_.end(),
+                                     [position](const PendingUpdate& update) { return update.position < position; });
+    TakeBack(kept, waiting_.end());
+    waiting_.erase(kept, waiting_.end());
 }
 
 // ---- reading
@@ -820,15 +885,36 @@ void TKLXFileDataManager::PrefetchRecord(std::int64_t offset)
 bool TKLXFileDataManager::ReadRecord(std::int32_t positionOrOffset, bool byOffset)
 {
     std::int64_t offset = 0;
-    KLXRecordHead head;
-    const std::uint8_t* bytes = nullptr;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) ||
-        !ReadValues(*data_, head, bytes, scratch_))
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadRecordFrom(offset))
         return false;
     if (!byOffset)
         ReadAhead(positionOrOffset);
+    return true;
+}
+
+bool TKLXFileDataManager::ReadRecordAt(std::int32_t position, std::int32_t offset)
+{
+    return SettleFor(position) && offset >= 0 && ReadRecordFrom(offset);
+}
+
+bool TKLXFileDataManager::ReadRecordFrom(std::int64_t offset)
+{
+    KLXRecordHead head;
+    const std::uint8_t* bytes = nullptr;
+    if (!ReadHead(offset, head, bytes) || !ReadValues(*data_, head, bytes, scratch_))
+        return false;
     TakeValues(head, AllFields);
     return true;
+}
+
+// The element's offset is the record's current version unless the batch of
+// updates holds the record; no other update's old version waits there.
+bool TKLXFileDataManager::SettleFor(std::int32_t position)
+{
+    SettleAppends();
+    if (IsHeld(position))
+        SettleUpdates();
+    return data_ != nullptr;
 }
 
 std::uint64_t TKLXFileDataManager::UsedFieldSet() const
@@ -843,12 +929,41 @@ bool TKLXFileDataManager::LocateRecord(std::int32_t positionOrOffset, bool byOff
                                        KLXRecordHead& head)
 {
     std::int64_t offset = 0;
-    const std::uint8_t* bytes = nullptr;
-    if (!OffsetOf(positionOrOffset, byOffset, offset) || !ReadHead(offset, head, bytes) || !bytes ||
-        !ValuesFit(head, bytes, used))
+    if (!OffsetOf(positionOrOffset, byOffset, offset) || !LocateFrom(offset, used, head))
         return false;
     if (!byOffset)
         ReadAhead(positionOrOffset);
+    return true;
+}
+
+bool TKLXFileDataManager::LocateRecordAt(std::int32_t position, std::int32_t offset, std::uint64_t used,
+                                         KLXRecordHead& head)
+{
+    return SettleFor(position) && offset >= 0 && LocateFrom(offset, used, head);
+}
+
+bool TKLXFileDataManager::LocateFrom(std::int64_t offset, std::uint64_t used, KLXRecordHead& head)
+{
+    const std::uint8_t* bytes = nullptr;
+    return ReadHead(offset, head, bytes) && bytes && ValuesFit(head, bytes, used);
+}
+
+bool TKLXFileDataManager::PlacesInFileOrder(std::vector<std::uint64_t>& places, const KLXSortIndex::PlaceVisit& visit)
+{
+    SettleAppends();
+    SettleUpdates();
+    places.clear();
+    if (!index_)
+        return false;
+    places.reserve(std::size_t(index_->Count()));
+    const bool walked = index_->ReadPlaces([&](std::int32_t p, std::int32_t filePos, std::uint8_t selected) {
+        if (filePos >= 0)
+            places.push_back(std::uint64_t(std::uint32_t(filePos)) << 32 | std::uint32_t(p));
+        visit(p, filePos, selected);
+    });
+    if (!walked)
+        return false;
+    SortByKey(places, [](std::uint64_t place) { return std::uint32_t(place >> 32); });
     return true;
 }
 
@@ -873,7 +988,7 @@ bool TKLXFileDataManager::HoldRecords()
 
 bool TKLXFileDataManager::LocateHeldRecord(std::int32_t offset, std::uint64_t used, KLXRecordHead& head) const
 {
-    if (!pending_.empty() || !marks_.empty() || !data_)
+    if (!pending_.empty() || !sent_.empty() || !waiting_.empty() || !marks_.empty() || !data_)
         return false;
     const auto held = [&](const std::uint8_t*, std::int64_t count) { return view_.HeldAt(offset, count); };
     const std::uint8_t* bytes =
@@ -1032,32 +1147,6 @@ bool TKLXFileDataManager::RecordAt(std::int64_t at, std::int64_t end, KLXRecordH
     return next > at && next <= end;
 }
 
-// The live records between start and end by where they start: slot k holds
-// the record starting in the StartSlot bytes from start + k x StartSlot, or
-// -1. No two records share a slot, as none is shorter than its head. Also
-// how many records carry a deleted flag other than 0 and 1 (damaged);
-// false when a record there cannot be read (the copy in file order then
-// meets it) or the slots cannot be held.
-bool TKLXFileDataManager::LiveRecordStarts(std::int64_t start, std::int64_t end, std::vector<std::int32_t>& slots,
-                                           std::int32_t& damaged)
-{
-    try {
-        slots.assign(std::size_t((end - start) / StartSlot + 1), -1);
-        for (std::int64_t at = start, next = 0; at < end; at = next) {
-            KLXRecordHead head;
-            const std::uint8_t* bytes = nullptr;
-            if (!RecordAt(at, end, head, bytes, next))
-                return false;
-            if (head.Deleted == 0)
-                slots[std::size_t((at - start) / StartSlot)] = std::int32_t(at);
-            damaged += head.Deleted > 1 ? 1 : 0;
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 // Carries the live record at at, just read, across to the new file; one
 // whose values cannot be read is counted as damaged and stays behind. A
 // record whose every value a whole read gives back as stored goes across
@@ -1089,41 +1178,8 @@ bool TKLXFileDataManager::CarryRecord(std::int64_t at, const KLXRecordHead& head
     return true;
 }
 
-// The live records in slots (from LiveRecordStarts, for the records from
-// start on), those the old index reaches first, in its order: the new
-// index then grows at its end, which touches few of its nodes. Then the
-// others, in file order. Only starts the file itself gives count, each
-// once (its slot is emptied); the first element that cannot be read ends
-// the index's part.
-bool TKLXFileDataManager::CopyInIndexOrder(std::vector<std::int32_t>& slots, std::int64_t start, NewFiles& to,
-                                           ReorganizeCounts& counts)
-{
-    const auto carry = [&](std::int32_t& slot) {
-        KLXRecordHead head;
-        const std::uint8_t* bytes = nullptr;
-        const std::int64_t at = slot;
-        slot = -1;
-        return !HeadAt(at, head, bytes) || CarryRecord(at, head, bytes, to, counts);
-    };
-    TProgressSteps progress;
-    const std::int32_t count = index_->Count();
-    bool carried = true;
-    // One walk over the old index's leaves, each element's offset read
-    // where it lies; a node that cannot be read ends it.
-    index_->ReadPlaces([&](std::int32_t position, std::int32_t filePos, std::uint8_t) {
-        const std::int64_t k = (std::int64_t(filePos) - start) / StartSlot;
-        if (carried && filePos >= start && k < std::int64_t(slots.size()) && slots[std::size_t(k)] == filePos)
-            carried = carry(slots[std::size_t(k)]);
-        progress.Show(position, count);
-    });
-    if (!carried)
-        return false;
-    for (std::int32_t& slot : slots)
-        if (slot >= 0 && !carry(slot))
-            return false;
-    return true;
-}
-
+// The records from start to end in the order of the file, the live ones
+// carried, those with a deleted flag other than 0 and 1 counted as damaged.
 bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, NewFiles& to,
                                           ReorganizeCounts& counts)
 {
@@ -1145,50 +1201,46 @@ bool TKLXFileDataManager::CopyInFileOrder(std::int64_t start, std::int64_t end, 
 }
 
 // One pass over the old records into the new files, which hold only their
-// header part. Where the old index can be trusted, the records go in its
-// order (CopyInIndexOrder) and, when bulk is asked, the new index is built
-// from them in bulk: their keys come in order unless a key changed since
-// the last reorganisation.
+// header part. When bulk is asked, the new index is built in bulk from the
+// sorted runs of the elements; equal keys keep the order of the file, as
+// inserting them one by one would.
 bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bulk, NewFiles& to,
                                    ReorganizeCounts& counts)
 {
-    to.file.ClearError();
-    if (!to.file.Seek(0, TFile::End))
+    std::unique_ptr<KLXSortRuns> runs;
+    string scratch;
+    if (bulk && MakeTempFileName(scratch))
+        runs = std::make_unique<KLXSortRuns>(scratch);
+    to.runs = runs.get();
+    if (!to.writer.Begin(to.from))
         return false;
-    to.batch.BeginWrite(&to.file);
-    std::vector<std::int32_t> slots;
-    std::int32_t damaged = 0;
-    bool copied = false;
-    if (!previousLayout_ && !index_->NeedsRebuild() && LiveRecordStarts(start, end, slots, damaged)) {
-        counts.damaged += damaged;
-        to.inOrder = bulk && to.index.BeginBulk();
-        copied = CopyInIndexOrder(slots, start, to, counts);
-    } else {
-        copied = CopyInFileOrder(start, end, to, counts);
-    }
-    copied = to.batch.EndWrite() && copied && !to.file.Error();
-    return copied && (!to.inOrder || to.index.EndBulk());
+    bool copied = CopyInFileOrder(start, end, to, counts);
+    copied = to.writer.Send() && to.writer.Wait() && copied;
+    return copied && (!runs || (to.index.BeginBulk() &&
+                                runs->Merge([&to](const KLXSortStruct& e) { return to.index.AppendInOrder(e); }) &&
+                                to.index.EndBulk()));
 }
 
 // The new file is no one's until Reorganize takes it over whole, so its
-// records go out in blocks of many: through a batch's block, emptied
-// whenever it is half full. Which records go across
-// is decided by the file alone. A bulk build that refuses an element out of
-// key order starts the copy over, with every element inserted.
+// records go out in blocks of many: through two more blocks of 16 times the
+// record buffer's size (BatchBlockSize), each sent on its way whenever it is
+// half full while the other fills. Which records go across is decided by the file alone. A bulk
+// build that fails starts the copy over, with every element inserted.
 bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
                                       std::int64_t end, ReorganizeCounts& counts)
 {
-    const std::unique_ptr<TReadWriteCache> block = NewBatchBlock(BatchBlocks);
-    TReadWriteCache& batch = *block;
+    TBackgroundWriter writer(file.Path(), BatchBlockSize(RecordBuffer.Size()), RecordBuffer.WriteBehind());
     const std::int64_t headerEnd = file.Length();
+    if (!writer.IsValid() || headerEnd < 0)
+        return false;
     for (const bool bulk : {true, false}) {
-        NewFiles to{batch, file, index, false};
+        NewFiles to{writer, headerEnd, index, nullptr};
         ReorganizeCounts pass = counts;
         if (CopyOnce(start, end, bulk, to, pass)) {
             counts = pass;
             return true;
         }
-        if (!to.inOrder)
+        if (!bulk)
             return false;
         if (!StartIndexAnew(index, indexPath) || !CutFile(file, headerEnd))
             return false;
@@ -1198,15 +1250,17 @@ bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const st
 
 bool TKLXFileDataManager::AppendToBatch(NewFiles& to, const KeptValues* kept)
 {
-    TReadWriteCache& batch = to.batch;
-    if ((batch.PassThrough() || batch.Pending() > batch.Size() / 2) && !batch.Drain())
+    const TReadWriteCache& filled = to.writer.Filling();
+    if ((filled.PassThrough() || filled.Pending() > filled.Size() / 2) &&
+        !(to.writer.Send() && to.writer.Begin(to.writer.SentEnd())))
         return false;
+    TReadWriteCache& batch = to.writer.Filling();
     KLXSortStruct element = MakeElement();
     const std::int64_t offset = batch.Offset();
     std::int32_t position = -1;
     element.filePos = std::int32_t(offset);
-    return PutRecord(batch, to.file, offset, kept) && !batch.Failed() &&
-           (to.inOrder ? to.index.AppendInOrder(element) : to.index.Insert(element, position));
+    return PutRecord(batch, *batch.GetFile(), offset, kept) && !batch.Failed() &&
+           (to.runs ? to.runs->Add(element) : to.index.Insert(element, position));
 }
 
 bool TKLXFileDataManager::Reorganize()

@@ -8,8 +8,10 @@
 #include "tests/storage/documents/support.h"
 
 #include "calc/BuiltIns.h"
+#include "calc/CalcRun.h"
 #include "calc/ClipboardHost.h"
 #include "calc/QueryCache.h"
+#include "calc/StatementOrder.h"
 #include "calc/SymbolTable.h"
 #include "storage/utils/Host.h"
 
@@ -277,6 +279,96 @@ TEST_F(CalcDocumentTest, CalculationOverAllRecordsIsOnDiskAfterwards)
     EXPECT_EQ(Column(Active), (std::vector<std::string>{"1", "1", "1", "1"}));
     EXPECT_EQ(Column(Born), (std::vector<std::string>{"1.2.2003", "1.2.2003", "1.2.2003", "1.2.2003"}));
     EXPECT_EQ(manager->RecordCount(), 4);
+}
+
+// A calculation whose changes depend on each record alone visits the
+// records in file order (the people were appended in another order than
+// their names'); it changes the same records in the same way as the run in
+// index order, which a declared variable forces, and stops at the same
+// first failing record, also when a failure comes to light after records
+// beyond it were written.
+TEST_F(CalcDocumentTest, ACalculationInFileOrderChangesWhatTheRunInIndexOrderChanges)
+{
+    const std::vector<std::string> appended = {"Meier", "Albers", "Zander", "Huber"};
+    const struct {
+        const char* statement;
+        std::int32_t errorRecord;
+    } cases[] = {
+        {"Betrag := #Betrag * 2; Aktiv := 1;", -1},
+        {"Betrag := 1 / (#AktSatzNr - 2);", 1},  // found last
+        {"Betrag := 1 / (#AktSatzNr - 3);", 2},  // found first
+        {"Betrag := 1 / ((#AktSatzNr - 2) * (#AktSatzNr - 4));", 1},  // the second found comes first
+        {"wenn Name = \"Huber\" dann Name := \"Aa\";", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        std::vector<std::string> outcomes[2];
+        for (const bool inFileOrder : {true, false}) {
+            const std::string document = scratch.Path(inFileOrder ? "Datei.KLX" : "Index.KLX");
+            ASSERT_TRUE(MakeDocument(document, People));
+            TPlainDocumentOwner other(document.c_str());
+            manager = std::make_unique<TKLXFileDataManager>(&other);
+            ASSERT_TRUE(manager->Open(nullptr));
+            const std::string statement = (inFileOrder ? "" : "var v := 0; ") + std::string(c.statement);
+            QX_QueryCache cache(manager.get());
+            const TCalcResult result = RunCalculation(cache, statement.c_str());
+            EXPECT_TRUE(result.Written);
+            EXPECT_EQ(result.ErrorRecord, c.errorRecord);
+            EXPECT_EQ(result.Error != nullptr, c.errorRecord >= 0);
+            // The new versions lie in the file in the order they were made.
+            if (c.errorRecord < 0 && !cache.SortKeyChanged) {
+                std::vector<std::pair<std::int32_t, std::string>> made;
+                KLXSortStruct element;
+                for (std::int32_t p = 0; p < manager->RecordCount(); ++p) {
+                    ASSERT_TRUE(manager->Index()->Read(p, element));
+                    made.emplace_back(element.filePos, Sorted[std::size_t(p)]);
+                }
+                std::sort(made.begin(), made.end());
+                std::vector<std::string> order;
+                for (const auto& m : made)
+                    order.push_back(m.second);
+                EXPECT_EQ(order, inFileOrder ? appended : Sorted);
+            }
+            // Records taken back leave no version behind for a reorganisation.
+            ASSERT_TRUE(manager->Reorganize());
+            EXPECT_EQ(manager->RecordCount(), 4);
+            std::vector<std::string>& outcome = outcomes[inFileOrder];
+            for (const int field : {Name, Active, Amount})
+                for (const std::string& text : Column(field))
+                    outcome.push_back(text);
+            outcome.push_back(result.Error ? result.Error : "");
+            manager.reset();
+            std::filesystem::remove(document);
+            std::filesystem::remove(fs::path(document).replace_extension(".KLI"));
+        }
+        EXPECT_EQ(outcomes[true], outcomes[false]);
+    }
+}
+
+// Which runs may visit the records in file order: a search whose answers,
+// a calculation whose changes depend on each record alone.
+TEST(StatementOrder, OnlyWhatDependsOnEachRecordAloneGoesInAnyOrder)
+{
+    const struct {
+        const char* statement;
+        bool answers, changes;
+    } cases[] = {
+        {"Name *= \"e\" und #Betrag > 3;", true, true},
+        {"Betrag := #Betrag * 2; Notiz := Name & AktSatzNr & LetzteSatzNr;", false, true},
+        {"var n := 0; n := n + 1;", false, false},
+        {"global g := 1;", false, false},
+        {"FeldInhalt(1, 4) = \"x\";", true, false},
+        {"Betrag := feldinhalt(1, 4);", false, false},
+        {"GeheZu(2);", false, false},
+        {"Meldungsfenster(Name);", false, false},
+        {"SchreibeInDatei(\"a.txt\", Name);", false, false},
+        {"SchreibeInClipboard(Name);", false, false},
+        {"AbbruchMitEscape(); Betrag := 1;", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswersInAnyOrder(c.statement), c.answers) << c.statement;
+        EXPECT_EQ(ChangesInAnyOrder(c.statement), c.changes) << c.statement;
+    }
 }
 
 TEST_F(CalcDocumentTest, ASortKeyAssignedIsReportedAndTheIndexRebuilt)

@@ -203,19 +203,19 @@ TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
     }
 }
 
-// An update of a batch whose old version no longer starts a record when
-// the batch goes out is not completed: its element keeps the old version,
-// and so does every update after it; only those completed before it mark
-// their old versions deleted.
-TEST_F(Faults, AnUpdateWhoseOldVersionIsNoLongerARecordIsNotCompleted)
+// An old version that no longer starts a record when the batch's deleted
+// marks go out keeps its bytes: its update is complete all the same (the
+// new version went out whole), the other old versions are marked deleted,
+// and the batch reports the failure. The order of the updates does not
+// matter: the elements change in one walk in position order.
+TEST_F(Faults, AnOldVersionThatIsNoLongerARecordKeepsItsBytes)
 {
     const struct {
         const char* what;
         std::vector<std::int32_t> updated;  // in this order; record 1's old version is damaged
-        std::vector<bool> completed;        // by position
     } cases[] = {
-        {"in position order", {0, 1, 2}, {true, false, false, false}},
-        {"backwards", {2, 1, 0}, {false, false, true, false}},
+        {"in position order", {0, 1, 2}},
+        {"backwards", {2, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,17 +245,13 @@ TEST_F(Faults, AnUpdateWhoseOldVersionIsNoLongerARecordIsNotCompleted)
         const Bytes bytes = ReadBytes(work);
         for (std::int32_t p = 0; p < 4; ++p) {
             SCOPED_TRACE(p);
-            EXPECT_EQ(now[p] != old[p], c.completed[p]);
-            EXPECT_EQ(U16(bytes, std::size_t(old[p]) + 4), c.completed[p] ? 1 : 0);
-            EXPECT_LT(now[p], std::int32_t(bytes.size()));
+            const bool updated = p < 3;
+            EXPECT_EQ(now[p] != old[p], updated);
+            EXPECT_EQ(U16(bytes, std::size_t(old[p]) + 4), updated && p != 1 ? 1 : 0);
+            ASSERT_TRUE(m.ReadRecord(p, false));
+            EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), updated ? "neu" : "");
         }
-        const std::int32_t done = c.completed[0] ? 0 : 2;
-        ASSERT_TRUE(m.ReadRecord(done, false));
-        EXPECT_EQ(m.Values[FieldTextDocument].Text.str(), "neu");
-        // The file was cut back after the completed update's new version.
-        KLXRecordHead head;
-        ASSERT_TRUE(m.LocateRecord(done, false, m.UsedFieldSet(), head));
-        EXPECT_EQ(head.ValueStart + head.ValueLength(), m.DataFile()->Length());
+        EXPECT_EQ(bytes[std::size_t(old[1])], 'X');
     }
 }
 

@@ -611,9 +611,8 @@ TEST_F(Records, ClearingAFieldWorksInPlace)
     EXPECT_FALSE(m.ClearFieldInAllRecords(-1));
 }
 
-// The new index is built from the records in the old index's order; a key
-// changed since the last reorganisation breaks that order, wherever it
-// stands, and the index is then built by inserts. Either way it is whole
+// The new index is built in bulk from the keys the records hold now, a key
+// changed since the last reorganisation wherever it stands; it is whole
 // and takes inserts afterwards.
 TEST_F(Records, ReorganizingSortsByTheKeysTheRecordsHoldNow)
 {
@@ -810,9 +809,8 @@ TEST_F(Records, ReorganizingCarriesRecordsOfEverySizeAcross)
     }
 }
 
-// Reorganising takes the old index's order where it can, but which records
-// go across is the file's to say: each live record exactly once, whatever
-// the elements point at.
+// Which records go across is the file's to say: each live record exactly
+// once, whatever the elements point at.
 TEST_F(Records, ReorganizingCarriesEveryLiveRecordOnceWhateverTheIndexSays)
 {
     struct Case {
@@ -933,13 +931,16 @@ TEST_F(Records, ReorganizingWritesWhatReadingWholeAndAppendingWrite)
         ASSERT_NO_FATAL_FAILURE(ReplaceWithImage(m, position, record));
     }
     ASSERT_TRUE(m.DeleteRecord(m.RecordCount() - 1));
-    // What reading each record whole and appending it writes, in the old
-    // index's order.
+    // What reading each record whole and appending it writes, in the order
+    // of the file.
     TestOwner o(scratch.Path("Ganz.KLX").c_str());
     TKLXFileDataManager whole(&o);
     ASSERT_TRUE(whole.Open(nullptr));
     setUp(whole);
-    for (std::int32_t p = 0; p < m.RecordCount(); ++p) {
+    std::vector<std::uint64_t> places;
+    ASSERT_TRUE(m.PlacesInFileOrder(places, [](std::int32_t, std::int32_t, std::uint8_t) {}));
+    for (const std::uint64_t place : places) {
+        const auto p = std::int32_t(place & 0xffffffffu);
         for (KLXFieldData& value : m.Values)
             value.Clear();
         if (!m.ReadRecord(p, false))
