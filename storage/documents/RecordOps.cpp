@@ -1224,8 +1224,9 @@ bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bu
 // The new file is no one's until Reorganize takes it over whole, so its
 // records go out in blocks of many: through two more blocks of 16 times the
 // record buffer's size (BatchBlockSize), each sent on its way whenever it is
-// half full while the other fills. Which records go across is decided by the file alone. A bulk
-// build that fails starts the copy over, with every element inserted.
+// half full while the other fills. Which records go across is decided by
+// the file alone. A bulk build that fails starts the copy over, with every
+// element inserted.
 bool TKLXFileDataManager::CopyRecords(TFile& file, KLXSortIndex& index, const string& indexPath, std::int64_t start,
                                       std::int64_t end, ReorganizeCounts& counts)
 {
