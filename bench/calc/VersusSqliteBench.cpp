@@ -414,7 +414,7 @@ const bool kContext = [] {
                                 "as for the bulk build above; while the index is built in bulk, up to "
                                 "1 MB of its finished nodes waiting to go out in one write; "
                                 "while a calculation writes back, two "
-                                "blocks of the record buffer's size for its batch of updates (one filling, "
+                                "such blocks for its batch of updates (one filling, "
                                 "one going out on a thread of its own, each with a file handle), 1 bit per "
                                 "record for the records the batch holds, 12 bytes per update until the "
                                 "batch ends (room for up to twice as many while that list grows, and a "

@@ -201,8 +201,9 @@ public:
     // keeps its keys and selection mark until the next Reorganize.
     bool UpdateRecord(std::int32_t position);
     // A run of updates over many records (a calculation): from here on
-    // UpdateRecord gathers the new versions in two blocks of the record
-    // buffer's size (rule 4) and reports a failure of the batch so far.
+    // UpdateRecord gathers the new versions in two blocks of 16 times the
+    // record buffer's size, at most 1 MB (rule 4), and reports a failure of
+    // the batch so far.
     void BeginUpdates();
     // Writes out what the batch holds, sets the deleted marks that wait and
     // ends it; false when an update of the batch failed (its record kept the

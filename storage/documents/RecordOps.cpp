@@ -37,7 +37,7 @@ constexpr std::size_t RecordHeadSize = KLXTagSize + 2 + TableSize;
 constexpr std::int32_t EmptyValueSize = 5;
 // Most values are empty: a run of them goes out as one piece of zeros.
 constexpr std::uint8_t Empties[EmptyValueSize * KLXFieldCount] = {};
-// The blocks of a batch of appends and of a reorganisation hold 16 times
+// The blocks of the batches and of a reorganisation hold 16 times
 // the record buffer's size, at most 1 MB unless the record buffer is
 // larger: the system takes a write of many pages in large pieces of
 // memory, far faster per byte than writes of a few pages.
@@ -526,7 +526,7 @@ void TKLXFileDataManager::BeginUpdates()
 {
     if (updates_)
         return;
-    updates_ = std::make_unique<TBackgroundWriter>(paths_[DataWorkPath], RecordBuffer.Size(),
+    updates_ = std::make_unique<TBackgroundWriter>(paths_[DataWorkPath], BatchBlockSize(RecordBuffer.Size()),
                                                    RecordBuffer.WriteBehind());
     // Without handles of its own on the file the batch refuses every update.
     updatesFailed_ = !updates_->IsValid();

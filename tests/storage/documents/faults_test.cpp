@@ -134,7 +134,7 @@ TEST_F(Faults, AnUpdateThatCannotBeWrittenKeepsTheOldVersion)
 // deleted, and the failure is reported until the batch ends.
 TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
 {
-    // Records of 20,000 bytes: two of them fill half the record buffer, so
+    // Records of 65,000 bytes: two of them fill half the smallest block, so
     // the first two go out when the third is put in the batch.
     const struct {
         const char* what;
@@ -142,7 +142,7 @@ TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
         std::vector<std::string> texts;
     } cases[] = {
         {"no room", 300, {"", "", "", ""}},
-        {"room for two", 45000, {"neu", "neu", "", ""}},
+        {"room for two", 135000, {"neu", "neu", "", ""}},
     };
     for (const auto& c : cases)
         for (const bool keeping : {false, true}) {
@@ -151,12 +151,13 @@ TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
             TestOwner owner(path.c_str());
             TKLXFileDataManager m(&owner);
             ASSERT_TRUE(m.Open(MakeDocument(path, 4).c_str()));
+            UseSmallestBlocks(m);
             const std::int64_t length = m.DataFile()->Length();
             m.BeginUpdates();
             {
                 FileSizeLimit limit(length + c.room);
                 for (std::int32_t p = 0; p < 3; ++p)
-                    Rewrite(m, p, "neu" + std::string(20000, ' '), keeping);
+                    Rewrite(m, p, "neu" + std::string(65000, ' '), keeping);
                 EXPECT_FALSE(m.EndUpdates());
             }
             EXPECT_LT(m.DataFile()->Length(), length + c.room);
@@ -177,7 +178,46 @@ TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
         }
 }
 
-// Once a batch failed, it refuses further updates until it ends.
+// A record longer than the block goes straight to the file while the block
+// before it is still on its way; with no room for it, the batch keeps what
+// went out before it and fails.
+TEST_F(Faults, ARecordLongerThanTheBlockGoesOutBesideTheBlockBeforeIt)
+{
+    const struct {
+        const char* what;
+        std::int64_t room;
+        bool written;
+    } cases[] = {{"room for all", 800000, true}, {"room for the block before", 135000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.Path(std::string("L") + c.what[9] + ".KLX");
+        TestOwner owner(path.c_str());
+        TKLXFileDataManager m(&owner);
+        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
+        UseSmallestBlocks(m);
+        const std::int64_t length = m.DataFile()->Length();
+        m.BeginUpdates();
+        {
+            FileSizeLimit limit(length + c.room);
+            for (std::int32_t p = 0; p < 2; ++p)
+                EXPECT_TRUE(Rewrite(m, p, "neu" + std::string(65000, ' '), false));
+            ASSERT_TRUE(m.ReadRecord(2, false));
+            AddLongNames(m);
+            EXPECT_EQ(m.UpdateRecord(2), c.written);
+            EXPECT_EQ(m.EndUpdates(), c.written);
+        }
+        EXPECT_EQ(NamesInOrder(m), Names(0, 3));
+        for (std::int32_t p = 0; p < 3; ++p) {
+            ASSERT_TRUE(m.ReadRecord(p, false));
+            EXPECT_EQ(m.Values[FieldTextDocument].Text.str().substr(0, 3), p < 2 ? "neu" : "") << p;
+            EXPECT_EQ(m.Values[FieldText].Name.length(), p == 2 && c.written ? 65000u : 0u) << p;
+        }
+    }
+}
+
+// Once a batch failed (its first block could not go out, which it learns
+// when it must write out what it holds of record 1), it refuses further
+// updates until it ends.
 TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
 {
     for (const bool keeping : {false, true}) {
@@ -186,13 +226,15 @@ TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
         TestOwner owner(path.c_str());
         TKLXFileDataManager m(&owner);
         ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
+        UseSmallestBlocks(m);
         const std::int64_t length = m.DataFile()->Length();
         m.BeginUpdates();
         {
             FileSizeLimit limit(length + 300);
-            EXPECT_FALSE(Rewrite(m, 0, std::string(65000, 'z'), keeping));  // outgrew the block: written at once
+            for (std::int32_t p = 0; p < 3; ++p)
+                Rewrite(m, p, std::string(65000, 'z'), keeping);
+            ASSERT_TRUE(m.ReadRecord(1, false));
         }
-        ASSERT_TRUE(m.ReadRecord(1, false));
         EXPECT_FALSE(m.UpdateRecord(1));
         EXPECT_FALSE(m.EndUpdates());
         EXPECT_EQ(m.DataFile()->Length(), length);
