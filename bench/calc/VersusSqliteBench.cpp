@@ -433,7 +433,7 @@ const bool kContext = [] {
                                 "bytes and those they replace, and 256 KB for one write; per thread two "
                                 "buffers for field texts folded by ^ while a search compares them "
                                 "in place, as long as the longest such text; while a search judges "
-                                "on several threads (at most 4), a binding per thread: two record "
+                                "on several threads (at most 8), a binding per thread: two record "
                                 "heads and the texts of the fields it reads");
     return true;
 }();

@@ -176,7 +176,7 @@ bool JudgeOnThreads(TKLXFileDataManager& data, const char* query, const std::vec
                     std::vector<std::uint8_t>& visits, TSearchResult& result)
 {
     constexpr std::size_t PlacesPerShare = 16384;
-    constexpr unsigned MostThreads = 4;
+    constexpr unsigned MostThreads = 8;
     const std::size_t threads =
         std::min<std::size_t>({MostThreads, std::thread::hardware_concurrency(), places.size() / PlacesPerShare});
     if (threads < 2 || !JudgedOnFieldTexts(data, query) || !data.HoldRecords())
