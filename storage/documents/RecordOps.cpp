@@ -729,6 +729,7 @@ bool TKLXFileDataManager::CompleteUpdates(std::vector<PendingUpdate>& updates)
     // Old versions whose elements could not be changed stay live.
     marks_.resize(waiting + done);
     TakeBack(updates.begin() + std::ptrdiff_t(done), updates.end());
+    Release(updates);
     return done == updates.size();
 }
 
