@@ -355,7 +355,10 @@ private:
     // Whether the batch holds an update of the record at position, in its
     // block or waiting for its element.
     bool IsHeld(std::int32_t position) const;
-    void Release(const std::vector<PendingUpdate>& updates);
+    using Updates = std::vector<PendingUpdate>::iterator;
+    void Release(Updates first, Updates last);
+    // Releases the updates and forgets them.
+    void Drop(std::vector<PendingUpdate>& updates);
     // The element an update of position replaces, once the batch no
     // longer holds that record.
     bool StartUpdate(std::int32_t position, KLXSortStruct& element);
@@ -370,7 +373,7 @@ private:
     // Completes updates that went out (sorting them by position); false
     // when some were taken back.
     bool CompleteUpdates(std::vector<PendingUpdate>& updates);
-    void TakeBack(std::vector<PendingUpdate>::iterator first, std::vector<PendingUpdate>::iterator last);
+    void TakeBack(Updates first, Updates last);
     bool RoomForMarks(std::size_t count);
     // Writes out an open batch and completes what waits, before a read by
     // position of a record it holds; settling also sets the deleted marks

@@ -59,6 +59,13 @@ std::uint64_t KeyFields(const KLXSortOrder& order)
     return keys;
 }
 
+// The index, empty, built in bulk of every element the runs hold.
+bool BuildOfRuns(KLXSortIndex& index, KLXSortRuns& runs)
+{
+    return index.BeginBulk() && runs.Merge([&index](const KLXSortStruct& e) { return index.AppendInOrder(e); }) &&
+           index.EndBulk();
+}
+
 } // namespace
 
 // Takes back a record that was not written whole: the file ends at length
@@ -367,9 +374,7 @@ bool TKLXFileDataManager::FlushAppends()
 void TKLXFileDataManager::BuildIndexOfRuns()
 {
     const std::unique_ptr<KLXSortRuns> runs = std::move(runs_);
-    if (runs->Count() == 0 ||
-        (index_->BeginBulk() &&
-         runs->Merge([this](const KLXSortStruct& e) { return index_->AppendInOrder(e); }) && index_->EndBulk()))
+    if (runs->Count() == 0 || BuildOfRuns(*index_, *runs))
         return;
     StartIndexAnew(*index_, paths_[IndexWorkPath]);
     CutFile(*data_, runsFirst_);
@@ -548,10 +553,16 @@ bool TKLXFileDataManager::IsHeld(std::int32_t position) const
     return position >= 0 && std::size_t(position) < held_.size() && held_[std::size_t(position)];
 }
 
-void TKLXFileDataManager::Release(const std::vector<PendingUpdate>& updates)
+void TKLXFileDataManager::Release(Updates first, Updates last)
 {
-    for (const PendingUpdate& update : updates)
-        held_[std::size_t(update.position)] = false;
+    for (; first != last; ++first)
+        held_[std::size_t(first->position)] = false;
+}
+
+void TKLXFileDataManager::Drop(std::vector<PendingUpdate>& updates)
+{
+    Release(updates.begin(), updates.end());
+    updates.clear();
 }
 
 void TKLXFileDataManager::SettleUpdates()
@@ -638,8 +649,7 @@ bool TKLXFileDataManager::QueueUpdate(std::int32_t position, std::int32_t old, c
     TReadWriteCache& block = updates_->Filling();
     std::int64_t offset = -1;
     if (!PutInBatch(block, pending_.empty() ? -1 : pending_.front().offset, kept, offset)) {
-        Release(pending_);
-        pending_.clear();
+        Drop(pending_);
         updatesFailed_ = true;
         return false;
     }
@@ -681,10 +691,8 @@ bool TKLXFileDataManager::ReceiveUpdates()
         return waiting;
     }
     CutFile(*data_, sent_.front().offset);
-    Release(sent_);
-    sent_.clear();
-    Release(pending_);
-    pending_.clear();
+    Drop(sent_);
+    Drop(pending_);
     updatesFailed_ = true;
     return false;
 }
@@ -728,19 +736,19 @@ bool TKLXFileDataManager::CompleteUpdates(std::vector<PendingUpdate>& updates)
         });
     // Old versions whose elements could not be changed stay live.
     marks_.resize(waiting + done);
-    TakeBack(updates.begin() + std::ptrdiff_t(done), updates.end());
-    Release(updates);
+    const Updates completed = updates.begin() + std::ptrdiff_t(done);
+    Release(updates.begin(), completed);
+    TakeBack(completed, updates.end());
     return done == updates.size();
 }
 
 // The new versions of updates that went out but are not to be completed
 // wait to be marked deleted with the old versions, or are marked now.
-void TKLXFileDataManager::TakeBack(std::vector<PendingUpdate>::iterator first,
-                                   std::vector<PendingUpdate>::iterator last)
+void TKLXFileDataManager::TakeBack(Updates first, Updates last)
 {
+    Release(first, last);
     const bool room = RoomForMarks(std::size_t(last - first));
     for (; first != last; ++first) {
-        held_[std::size_t(first->position)] = false;
         if (room)
             marks_.push_back(first->offset);
         else if (!MarkDeleted(first->offset, 1))
@@ -1217,9 +1225,7 @@ bool TKLXFileDataManager::CopyOnce(std::int64_t start, std::int64_t end, bool bu
         return false;
     bool copied = CopyInFileOrder(start, end, to, counts);
     copied = to.writer.Send() && to.writer.Wait() && copied;
-    return copied && (!runs || (to.index.BeginBulk() &&
-                                runs->Merge([&to](const KLXSortStruct& e) { return to.index.AppendInOrder(e); }) &&
-                                to.index.EndBulk()));
+    return copied && (!runs || BuildOfRuns(to.index, *runs));
 }
 
 // The new file is no one's until Reorganize takes it over whole, so its

@@ -43,6 +43,20 @@ protected:
         EXPECT_TRUE(m.Save());
         return path;
     }
+    // A document of records at path, open on the smallest blocks, and the
+    // length of its data work copy then (-1 when it did not open).
+    struct SmallBlocks {
+        SmallBlocks(Faults& faults, const std::string& path, int records) : owner(path.c_str()), m(&owner)
+        {
+            if (!m.Open(faults.MakeDocument(path, records).c_str()))
+                return;
+            UseSmallestBlocks(m);
+            length = m.DataFile()->Length();
+        }
+        TestOwner owner;
+        TKLXFileDataManager m;
+        std::int64_t length = -1;
+    };
     static void Fill(TKLXFileDataManager& m)
     {
         SetUpAllTypes(m, "");
@@ -148,11 +162,10 @@ TEST_F(Faults, ABatchOfUpdatesThatCannotBeWrittenKeepsWhatItHadNotCompleted)
         for (const bool keeping : {false, true}) {
             SCOPED_TRACE(c.what + std::string(", ") + WayOf(keeping));
             const std::string path = scratch.Path(std::string("B") + c.what[0] + (keeping ? "K" : "") + ".KLX");
-            TestOwner owner(path.c_str());
-            TKLXFileDataManager m(&owner);
-            ASSERT_TRUE(m.Open(MakeDocument(path, 4).c_str()));
-            UseSmallestBlocks(m);
-            const std::int64_t length = m.DataFile()->Length();
+            SmallBlocks document(*this, path, 4);
+            TKLXFileDataManager& m = document.m;
+            ASSERT_GE(document.length, 0);
+            const std::int64_t length = document.length;
             m.BeginUpdates();
             {
                 FileSizeLimit limit(length + c.room);
@@ -191,11 +204,10 @@ TEST_F(Faults, ARecordLongerThanTheBlockGoesOutBesideTheBlockBeforeIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = scratch.Path(std::string("L") + c.what[9] + ".KLX");
-        TestOwner owner(path.c_str());
-        TKLXFileDataManager m(&owner);
-        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
-        UseSmallestBlocks(m);
-        const std::int64_t length = m.DataFile()->Length();
+        SmallBlocks document(*this, path, 3);
+        TKLXFileDataManager& m = document.m;
+        ASSERT_GE(document.length, 0);
+        const std::int64_t length = document.length;
         m.BeginUpdates();
         {
             FileSizeLimit limit(length + c.room);
@@ -223,11 +235,10 @@ TEST_F(Faults, AFailedBatchRefusesUpdatesUntilItEnds)
     for (const bool keeping : {false, true}) {
         SCOPED_TRACE(WayOf(keeping));
         const std::string path = scratch.Path(keeping ? "RK.KLX" : "R.KLX");
-        TestOwner owner(path.c_str());
-        TKLXFileDataManager m(&owner);
-        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
-        UseSmallestBlocks(m);
-        const std::int64_t length = m.DataFile()->Length();
+        SmallBlocks document(*this, path, 3);
+        TKLXFileDataManager& m = document.m;
+        ASSERT_GE(document.length, 0);
+        const std::int64_t length = document.length;
         m.BeginUpdates();
         {
             FileSizeLimit limit(length + 300);
@@ -354,11 +365,10 @@ TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = scratch.Path(std::string("S") + c.what[0] + ".KLX");
-        TestOwner owner(path.c_str());
-        TKLXFileDataManager m(&owner);
-        ASSERT_TRUE(m.Open(MakeDocument(path, 3).c_str()));
-        UseSmallestBlocks(m);
-        const std::int64_t length = m.DataFile()->Length();
+        SmallBlocks document(*this, path, 3);
+        TKLXFileDataManager& m = document.m;
+        ASSERT_GE(document.length, 0);
+        const std::int64_t length = document.length;
         m.BeginAppends();
         {
             FileSizeLimit limit(length + c.room);
@@ -379,11 +389,10 @@ TEST_F(Faults, ABatchOfAppendsThatCannotBeWrittenTakesBackWhatItHadNotCompleted)
 // ends; a new batch takes them again.
 TEST_F(Faults, AFailedBatchRefusesAppendsUntilItEnds)
 {
-    TestOwner owner(scratch.Path("F.KLX").c_str());
-    TKLXFileDataManager m(&owner);
-    ASSERT_TRUE(m.Open(MakeDocument(scratch.Path("F.KLX"), 3).c_str()));
-    UseSmallestBlocks(m);
-    const std::int64_t length = m.DataFile()->Length();
+    SmallBlocks document(*this, scratch.Path("F.KLX"), 3);
+    TKLXFileDataManager& m = document.m;
+    ASSERT_GE(document.length, 0);
+    const std::int64_t length = document.length;
     m.BeginAppends();
     {
         FileSizeLimit limit(length + 300);
@@ -419,17 +428,16 @@ TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = scratch.Path(std::string("R") + c.what[0] + ".KLX");
-        TestOwner owner(path.c_str());
-        TKLXFileDataManager m(&owner);
-        ASSERT_TRUE(m.Open(MakeDocument(path, c.records).c_str()));
-        UseSmallestBlocks(m);
+        SmallBlocks document(*this, path, c.records);
+        TKLXFileDataManager& m = document.m;
+        ASSERT_GE(document.length, 0);
         for (std::int32_t p = 0; p < c.records; p += 3) {
             ASSERT_TRUE(m.ReadRecord(p, false));
             m.Values[FieldTextDocument].Name = "brief.txt";
             ASSERT_TRUE(m.UpdateRecord(p));
         }
         ASSERT_TRUE(m.DeleteRecord(0));
-        owner.SetDirty(false);
+        document.owner.SetDirty(false);
         const std::string dataWork = m.Path(TKLXFileDataManager::DataWorkPath).str();
         const Bytes old = ReadBytes(dataWork);
         const std::size_t files = scratch.WorkFiles().size();
@@ -440,7 +448,7 @@ TEST_F(Faults, AReorganizationOnAFullDiskKeepsTheOldFiles)
         EXPECT_EQ(m.Path(TKLXFileDataManager::DataWorkPath).str(), dataWork);
         EXPECT_EQ(ReadBytes(dataWork), old);
         EXPECT_EQ(scratch.WorkFiles().size(), files);
-        EXPECT_FALSE(owner.IsDirty());
+        EXPECT_FALSE(document.owner.IsDirty());
         EXPECT_EQ(NamesInOrder(m), Names(1, c.records - 1));
         ASSERT_TRUE(m.Reorganize());
         EXPECT_EQ(NamesInOrder(m), Names(1, c.records - 1));
